@@ -1,0 +1,30 @@
+# standin_add_test(<name> SOURCES <files...> LIBS <targets...>)
+# One GoogleTest executable; every test runs headless on the virtual clock.
+function(standin_add_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        PROPERTIES ENVIRONMENT "STANDIN_HOST=headless;STANDIN_CLOCK=virtual")
+endfunction()
+
+# standin_add_fuzzer(<name> SOURCES <files...> LIBS <targets...> CORPUS <dir>)
+# A libFuzzer target, built only with STANDIN_FUZZ (clang). Its ctest entry first replays every
+# file of CORPUS (seeds and the named regression files of crashes found earlier), then fuzzes for
+# STANDIN_FUZZ_SECONDS; new inputs go to the build folder, never into the source tree.
+function(standin_add_fuzzer name)
+    if(NOT STANDIN_FUZZ)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus)
+    file(MAKE_DIRECTORY ${work})
+    add_test(NAME ${name}
+        COMMAND ${name} -max_total_time=${STANDIN_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048
+                -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/${name}- ${work} ${ARG_CORPUS})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "STANDIN_HOST=headless;STANDIN_CLOCK=virtual")
+endfunction()

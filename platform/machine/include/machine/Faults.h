@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace machine {
+
+// Injected failures: the next calls of a named operation fail with a given result code.
+class Faults {
+public:
+    // Makes the next count calls of op fail with code. With a filter, only calls whose argument
+    // text contains the filter count.
+    void failNext(std::string_view op, int32_t code, int count = 1, std::string_view filter = {});
+    // Called by an operation before it does anything: the code to fail with, consumed, or none.
+    std::optional<int32_t> take(std::string_view op, std::string_view args = {});
+    bool pending(std::string_view op) const;
+    void clear() { entries_.clear(); }
+
+private:
+    struct Entry {
+        std::string op;
+        int32_t code;
+        int remaining;
+        std::string filter;
+    };
+    std::vector<Entry> entries_;
+};
+
+} // namespace machine

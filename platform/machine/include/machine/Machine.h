@@ -1,0 +1,90 @@
+#pragma once
+#include "machine/Clock.h"
+#include "machine/EventLog.h"
+#include "machine/Faults.h"
+#include "machine/Profile.h"
+#include "machine/Script.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace machine {
+
+// The virtual PC the stand-in APIs drive. One per process; the programs reach it only through
+// the APIs, tests and the input script directly.
+class Machine {
+public:
+    // The machine, made from the environment on first use: STANDIN_PROFILE, STANDIN_SET,
+    // STANDIN_CLOCK, STANDIN_LOG, STANDIN_SCRIPT, STANDIN_MDA, STANDIN_MAX_MS, STANDIN_MAX_REAL_MS.
+    static Machine& current();
+    // Replaces the machine by a fresh one built from profile (tests). Layers above that keep
+    // state of their own drop it through their onReset hooks.
+    static Machine& reset(Profile profile);
+    // reset() with the built-in defaults, the virtual clock, and a failed script step thrown as
+    // ScriptError instead of ending the process.
+    static Machine& resetForTest();
+
+    // Layers above register here once to forget their state when the machine is replaced.
+    static void onReset(std::function<void()> hook);
+
+    Profile& profile() { return profile_; }
+    Clock& clock() { return clock_; }
+    EventLog& log() { return log_; }
+    Faults& faults() { return faults_; }
+    Script& script() { return script_; }
+
+    // Machine time in milliseconds, as the event log stamps it.
+    uint32_t ms() const { return clock_.timeGetTime(); }
+    void record(std::string_view category, std::string_view text) {
+        log_.record(ms(), category, text);
+    }
+
+    // An injected failure of op, consumed and logged, or none.
+    std::optional<int32_t> takeFault(std::string_view op, std::string_view args = {});
+
+    // A poll point: carries out the script steps that can run now and checks the watchdogs.
+    void poll();
+
+    // Keys waiting on the console (scripted). They stay until the program reads them.
+    std::deque<char>& consoleKeys() { return consoleKeys_; }
+
+    // Ends the run: logs, dumps what the dump hooks show, then the exit handler (default: the
+    // process exits with code). Tests replace the handler.
+    [[noreturn]] void terminate(int code, std::string_view why);
+    void setExitHandler(std::function<void(int, std::string_view)> handler) {
+        exitHandler_ = std::move(handler);
+    }
+    // What a failed run leaves behind for a person to look at (display dumps and the like).
+    void addFailureDump(std::function<void(const std::string& stem)> dump) {
+        failureDumps_.push_back(std::move(dump));
+    }
+
+    static constexpr int kExitScriptFailed = 99;
+    static constexpr int kExitWatchdog = 98;
+    static constexpr int kExitStalled = 97;
+
+private:
+    explicit Machine(Profile profile);
+    void registerSteps();
+    void checkWatchdogs();
+
+    Profile profile_;
+    Clock clock_;
+    EventLog log_;
+    Faults faults_;
+    Script script_;
+    std::deque<char> consoleKeys_;
+    std::function<void(int, std::string_view)> exitHandler_;
+    std::vector<std::function<void(const std::string&)>> failureDumps_;
+    bool polling_ = false;
+    int64_t maxMs_ = 0;
+    int64_t maxRealMs_ = 0;
+    std::chrono::steady_clock::time_point realStart_;
+};
+
+} // namespace machine

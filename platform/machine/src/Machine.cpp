@@ -1,0 +1,191 @@
+#include "machine/Machine.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+namespace machine {
+namespace {
+
+Machine* g_machine = nullptr;
+
+std::vector<std::function<void()>>& resetHooks() {
+    static auto* hooks = new std::vector<std::function<void()>>;
+    return *hooks;
+}
+
+std::string env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+int64_t envNumber(const char* name) {
+    const std::string v = env(name);
+    if (v.empty()) return 0;
+    char* end = nullptr;
+    const long long n = std::strtoll(v.c_str(), &end, 10);
+    if (*end != '\0' || n < 0) throw std::runtime_error(std::string(name) + " is not a number");
+    return n;
+}
+
+int64_t wordNumber(const ScriptLine& line, size_t index) {
+    if (index >= line.words.size()) throw ScriptError("a number is missing");
+    const std::string& w = line.words[index];
+    char* end = nullptr;
+    const long long n = std::strtoll(w.c_str(), &end, 0);
+    if (w.empty() || *end != '\0') throw ScriptError("'" + w + "' is not a number");
+    return n;
+}
+
+Clock::Mode clockMode(const Profile& profile) {
+    const std::string mode = profile.text("clock.mode", "real");
+    if (mode == "virtual") return Clock::Mode::Virtual;
+    if (mode == "real") return Clock::Mode::Real;
+    throw std::runtime_error("clock.mode must be real or virtual, not '" + mode + "'");
+}
+
+// The machine from the environment; a bad setting ends the process with a clear message.
+Machine* fromEnvironment(const std::function<Machine*(Profile)>& make) {
+    try {
+        Profile profile = Profile::defaults();
+        if (const std::string path = env("STANDIN_PROFILE"); !path.empty())
+            profile.loadFile(path);
+        if (const std::string set = env("STANDIN_SET"); !set.empty())
+            profile.applyOverrides(set);
+        if (const std::string clock = env("STANDIN_CLOCK"); !clock.empty())
+            profile.set("clock.mode", clock);
+        if (const std::string mda = env("STANDIN_MDA"); !mda.empty()) profile.set("mda.file", mda);
+        Machine* m = make(std::move(profile));
+        if (const std::string log = env("STANDIN_LOG"); !log.empty()) m->log().openFile(log);
+        if (const std::string script = env("STANDIN_SCRIPT"); !script.empty())
+            m->script().loadFile(script);
+        return m;
+    } catch (const std::exception& e) {
+        std::cerr << "stand-in machine: " << e.what() << "\n";
+        std::exit(2);
+    }
+}
+
+} // namespace
+
+Machine::Machine(Profile profile)
+    : profile_(std::move(profile)),
+      clock_(clockMode(profile_), uint32_t(profile_.number("clock.start_ms"))),
+      realStart_(std::chrono::steady_clock::now()) {
+    maxMs_ = envNumber("STANDIN_MAX_MS");
+    maxRealMs_ = envNumber("STANDIN_MAX_REAL_MS");
+    clock_.setOnAdvance([this] { checkWatchdogs(); });
+    registerSteps();
+}
+
+Machine& Machine::current() {
+    if (!g_machine)
+        g_machine = fromEnvironment([](Profile p) { return new Machine(std::move(p)); });
+    return *g_machine;
+}
+
+Machine& Machine::reset(Profile profile) {
+    // The old machine is kept alive: objects of the last run may still point into it.
+    g_machine = new Machine(std::move(profile));
+    for (const auto& hook : resetHooks()) hook();
+    return *g_machine;
+}
+
+Machine& Machine::resetForTest() {
+    Profile profile = Profile::defaults();
+    profile.set("clock.mode", "virtual");
+    profile.set("automation.unanswered", "fail");
+    Machine& m = reset(std::move(profile));
+    m.maxMs_ = 0;
+    m.maxRealMs_ = 0;
+    m.setExitHandler([](int code, std::string_view why) {
+        throw ScriptError("run ended with " + std::to_string(code) + ": " + std::string(why));
+    });
+    return m;
+}
+
+void Machine::onReset(std::function<void()> hook) { resetHooks().push_back(std::move(hook)); }
+
+std::optional<int32_t> Machine::takeFault(std::string_view op, std::string_view args) {
+    auto code = faults_.take(op, args);
+    if (code) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "0x%08X", uint32_t(*code));
+        record("fault", std::string(op) + " " + hex + (args.empty() ? "" : " ") + std::string(args));
+    }
+    return code;
+}
+
+void Machine::poll() {
+    if (polling_) return;
+    polling_ = true;
+    try {
+        checkWatchdogs();
+        script_.run(*this);
+    } catch (const ScriptError& e) {
+        polling_ = false;
+        const ScriptLine* line = script_.current();
+        terminate(kExitScriptFailed,
+                  line ? "script line " + std::to_string(line->number) + " (" + line->text +
+                             "): " + e.what()
+                       : std::string(e.what()));
+    }
+    polling_ = false;
+}
+
+void Machine::terminate(int code, std::string_view why) {
+    record("script", "end " + std::to_string(code) + " " + quoted(why));
+    const std::string stem = env("STANDIN_FAILURE_DUMP");
+    if (!stem.empty())
+        for (const auto& dump : failureDumps_) dump(stem);
+    if (exitHandler_) exitHandler_(code, why);
+    std::cerr << "stand-in: " << why << "\n";
+    std::exit(code);
+}
+
+void Machine::checkWatchdogs() {
+    if (maxMs_ > 0 && clock_.nowUs() / 1000 > uint64_t(maxMs_))
+        terminate(kExitWatchdog, "machine time passed STANDIN_MAX_MS=" + std::to_string(maxMs_));
+    if (maxRealMs_ > 0 &&
+        std::chrono::steady_clock::now() - realStart_ > std::chrono::milliseconds(maxRealMs_))
+        terminate(kExitWatchdog, "real time passed STANDIN_MAX_REAL_MS=" + std::to_string(maxRealMs_));
+}
+
+void Machine::registerSteps() {
+    // wait ms <n>: machine time passes (at once on the virtual clock when the program idles).
+    script_.registerStep("wait ms", [](Machine& m, const ScriptLine& line, StepState& state) {
+        const uint64_t until = state.startUs + uint64_t(wordNumber(line, 2)) * 1000;
+        state.wakeUs = until;
+        return m.clock().nowUs() >= until ? StepResult::Done : StepResult::Wait;
+    });
+    // console-key [c]: a key waits on the console (a space when none is named).
+    script_.registerStep("console-key", [](Machine& m, const ScriptLine& line, StepState&) {
+        const std::string key = line.words.size() > 1 ? line.words[1] : " ";
+        if (key.size() != 1) throw ScriptError("console-key takes one character");
+        m.consoleKeys().push_back(key[0]);
+        return StepResult::Done;
+    });
+    script_.registerStep("clock advance", [](Machine& m, const ScriptLine& line, StepState&) {
+        if (!m.clock().isVirtual()) throw ScriptError("clock advance needs the virtual clock");
+        m.clock().advanceUs(uint64_t(wordNumber(line, 2)) * 1000);
+        return StepResult::Done;
+    });
+    // fault <op> <code> [count]
+    script_.registerStep("fault", [](Machine& m, const ScriptLine& line, StepState&) {
+        if (line.words.size() < 3) throw ScriptError("fault takes an operation and a code");
+        const int count = line.words.size() > 3 ? int(wordNumber(line, 3)) : 1;
+        m.faults().failNext(line.words[1], int32_t(uint32_t(wordNumber(line, 2))), count);
+        return StepResult::Done;
+    });
+    // set <key> <value>
+    script_.registerStep("set", [](Machine& m, const ScriptLine& line, StepState&) {
+        if (line.words.size() != 3) throw ScriptError("set takes a key and a value");
+        m.profile().set(line.words[1], line.words[2]);
+        return StepResult::Done;
+    });
+    script_.registerStep("quit", [](Machine& m, const ScriptLine& line, StepState&) -> StepResult {
+        m.terminate(line.words.size() > 1 ? int(wordNumber(line, 1)) : 0, "quit by the script");
+    });
+}
+
+} // namespace machine

@@ -1,0 +1,74 @@
+#include "machine/Machine.h"
+
+#include <gtest/gtest.h>
+
+using namespace machine;
+
+TEST(Script, ParsesWordsQuotesAndComments) {
+    const auto lines = Script::parse("# comment\n\nmenu \"File>Save As...\"  # trailing\n"
+                                     "type \"say \\\"hi\\\"\"\r\n");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].number, 3);
+    EXPECT_EQ(lines[0].words, (std::vector<std::string>{"menu", "File>Save As..."}));
+    EXPECT_EQ(lines[1].words, (std::vector<std::string>{"type", "say \"hi\""}));
+    EXPECT_THROW(Script::parse("type \"open"), ScriptError);
+}
+
+TEST(Script, StepsRunInOrderAtPollPointsAndWaitOnTheClock) {
+    Machine& m = Machine::resetForTest();
+    m.script().loadText("wait ms 500\nconsole-key x\nwait ms 100\nconsole-key\n");
+    m.poll();
+    EXPECT_TRUE(m.consoleKeys().empty());
+    EXPECT_EQ(m.script().wakeUs(), 500'000u);
+    m.clock().sleepMs(499);
+    m.poll();
+    EXPECT_TRUE(m.consoleKeys().empty());
+    m.clock().sleepMs(1);
+    m.poll();
+    ASSERT_EQ(m.consoleKeys().size(), 1u);
+    EXPECT_EQ(m.consoleKeys().front(), 'x');
+    m.clock().sleepMs(100);
+    m.poll();
+    EXPECT_EQ(m.consoleKeys().size(), 2u);
+    EXPECT_TRUE(m.script().finished());
+    EXPECT_EQ(m.log().recordsOf("script").size(), 4u);
+}
+
+TEST(Script, AFailingStepEndsTheRunNamingItsLine) {
+    Machine& m = Machine::resetForTest();
+    m.script().loadText("wait ms 10\nfrobnicate now\n");
+    m.poll();
+    m.clock().sleepMs(10);
+    try {
+        m.poll();
+        FAIL() << "an unknown step was carried out";
+    } catch (const ScriptError& e) {
+        EXPECT_NE(std::string(e.what()).find("script line 2 (frobnicate now)"), std::string::npos)
+            << e.what();
+    }
+}
+
+TEST(Script, AWaitThatNeverComesTrueTimesOut) {
+    Machine& m = Machine::resetForTest();
+    m.profile().set("automation.step_timeout_ms", "1000");
+    m.script().registerStep("wait never", [](Machine&, const ScriptLine&, StepState&) {
+        return StepResult::Wait;
+    });
+    m.script().loadText("wait never\n");
+    m.poll();
+    m.clock().sleepMs(1001);
+    EXPECT_THROW(m.poll(), ScriptError);
+}
+
+TEST(Faults, InjectedFailuresAreConsumedAndLogged) {
+    Machine& m = Machine::resetForTest();
+    m.faults().failNext("CreateSurface", int32_t(0x8876017C), 2, "video");
+    EXPECT_FALSE(m.takeFault("CreateSurface", "system"));
+    EXPECT_EQ(m.takeFault("CreateSurface", "video"), int32_t(0x8876017C));
+    EXPECT_TRUE(m.faults().pending("CreateSurface"));
+    EXPECT_TRUE(m.takeFault("CreateSurface", "video"));
+    EXPECT_FALSE(m.takeFault("CreateSurface", "video"));
+    const auto faults = m.log().recordsOf("fault");
+    ASSERT_EQ(faults.size(), 2u);
+    EXPECT_EQ(faults[0].text, "CreateSurface 0x8876017C video");
+}
