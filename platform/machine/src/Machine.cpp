@@ -116,6 +116,32 @@ std::optional<int32_t> Machine::takeFault(std::string_view op, std::string_view 
     return code;
 }
 
+std::deque<std::vector<std::string>>& Machine::answers(std::string_view kind) {
+    auto it = answers_.find(kind);
+    if (it == answers_.end()) it = answers_.emplace(std::string(kind), std::deque<std::vector<std::string>>{}).first;
+    return it->second;
+}
+
+std::optional<std::vector<std::string>> Machine::awaitAnswer(std::string_view kind) {
+    auto& queue = answers(kind);
+    for (;;) {
+        poll();
+        if (!queue.empty()) {
+            auto answer = std::move(queue.front());
+            queue.pop_front();
+            return answer;
+        }
+        if (!script_.loaded() || script_.finished()) return std::nullopt;
+        const uint64_t now = clock_.nowUs();
+        if (script_.wakeUs() > now)
+            clock_.waitUntilUs(script_.wakeUs());
+        else if (clock_.isVirtual())
+            clock_.advanceUs(1000); // a condition that cannot come true here times out
+        else
+            clock_.sleepMs(1);
+    }
+}
+
 void Machine::poll() {
     if (polling_) return;
     polling_ = true;
@@ -181,6 +207,12 @@ void Machine::registerSteps() {
     script_.registerStep("set", [](Machine& m, const ScriptLine& line, StepState&) {
         if (line.words.size() != 3) throw ScriptError("set takes a key and a value");
         m.profile().set(line.words[1], line.words[2]);
+        return StepResult::Done;
+    });
+    // answer <kind> <words...>: what a person would answer to the next box, file dialog, ...
+    script_.registerStep("answer", [](Machine& m, const ScriptLine& line, StepState&) {
+        if (line.words.size() < 3) throw ScriptError("answer takes a kind and an answer");
+        m.answers(line.words[1]).emplace_back(line.words.begin() + 2, line.words.end());
         return StepResult::Done;
     });
     script_.registerStep("quit", [](Machine& m, const ScriptLine& line, StepState&) -> StepResult {

@@ -6,6 +6,28 @@
 #include <sstream>
 
 namespace machine {
+namespace {
+
+std::map<std::string, StepHandler, std::less<>>& globalSteps() {
+    static auto* steps = new std::map<std::string, StepHandler, std::less<>>;
+    return *steps;
+}
+
+const StepHandler* find(const std::map<std::string, StepHandler, std::less<>>& table,
+                        const ScriptLine& line) {
+    if (line.words.size() >= 2) {
+        if (auto it = table.find(line.words[0] + " " + line.words[1]); it != table.end())
+            return &it->second;
+    }
+    auto it = table.find(line.words[0]);
+    return it == table.end() ? nullptr : &it->second;
+}
+
+} // namespace
+
+void registerStep(std::string_view verb, StepHandler handler) {
+    globalSteps().insert_or_assign(std::string(verb), std::move(handler));
+}
 
 std::vector<ScriptLine> Script::parse(std::string_view text) {
     std::vector<ScriptLine> lines;
@@ -76,12 +98,8 @@ void Script::registerStep(std::string_view verb, StepHandler handler) {
 }
 
 const StepHandler* Script::handlerFor(const ScriptLine& line) const {
-    if (line.words.size() >= 2) {
-        if (auto it = handlers_.find(line.words[0] + " " + line.words[1]); it != handlers_.end())
-            return &it->second;
-    }
-    auto it = handlers_.find(line.words[0]);
-    return it == handlers_.end() ? nullptr : &it->second;
+    if (const StepHandler* own = find(handlers_, line)) return own;
+    return find(globalSteps(), line);
 }
 
 void Script::run(Machine& machine) {

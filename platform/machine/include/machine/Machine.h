@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,6 +54,14 @@ public:
     // Keys waiting on the console (scripted). They stay until the program reads them.
     std::deque<char>& consoleKeys() { return consoleKeys_; }
 
+    // Answers the script queued for what a person would answer (kind "box", "file", ...), in
+    // order: "answer box Yes" queues {"Yes"} for the next message box.
+    std::deque<std::vector<std::string>>& answers(std::string_view kind);
+    // A modal wait for the next answer of kind: keeps the script going (on the virtual clock
+    // jumping to its next wake time) until one is queued. None when the script cannot give one
+    // (no script, or it ended); the caller then follows automation.unanswered.
+    std::optional<std::vector<std::string>> awaitAnswer(std::string_view kind);
+
     // Ends the run: logs, dumps what the dump hooks show, then the exit handler (default: the
     // process exits with code). Tests replace the handler.
     [[noreturn]] void terminate(int code, std::string_view why);
@@ -79,6 +88,7 @@ private:
     Faults faults_;
     Script script_;
     std::deque<char> consoleKeys_;
+    std::map<std::string, std::deque<std::vector<std::string>>, std::less<>> answers_;
     std::function<void(int, std::string_view)> exitHandler_;
     std::vector<std::function<void(const std::string&)>> failureDumps_;
     bool polling_ = false;

@@ -47,6 +47,7 @@ public:
     void loadText(std::string_view text);
 
     // verb is the first word, or the first two words ("wait ms") where steps share a first word.
+    // A step of this script only (tests); layers register theirs with registerStep below.
     void registerStep(std::string_view verb, StepHandler handler);
 
     // Carries out steps until one waits or the script ends. Throws ScriptError for a failed step.
@@ -66,6 +67,18 @@ private:
     bool started_ = false;
     StepState state_;
     std::map<std::string, StepHandler, std::less<>> handlers_;
+};
+
+// A step every script can use, registered by the layer that serves it (from a static
+// initializer in the file that implements the facility, so a program has exactly the steps of
+// the facilities it links).
+void registerStep(std::string_view verb, StepHandler handler);
+
+// Registers a step at static initialization: static StepRegistration r("wait box", handler);
+struct StepRegistration {
+    StepRegistration(std::string_view verb, StepHandler handler) {
+        registerStep(verb, std::move(handler));
+    }
 };
 
 } // namespace machine

@@ -1,0 +1,5 @@
+#pragma once
+// Console input test of the C runtime.
+
+// Nonzero when a key waits on the console; the key stays waiting.
+int _kbhit();

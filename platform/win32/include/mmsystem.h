@@ -1,0 +1,5 @@
+#pragma once
+// The multimedia timer.
+#include "windef.h"
+
+DWORD WINAPI timeGetTime();

@@ -1,0 +1,6 @@
+#pragma once
+// The Windows API as one header.
+#include "windef.h"
+#include "winbase.h"
+#include "winuser.h"
+#include "mmsystem.h"
