@@ -9,8 +9,8 @@ Clock::Clock(Mode mode, uint32_t startMs)
 
 uint64_t Clock::nowUs() const {
     if (mode_ == Mode::Virtual) return virtualUs_;
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now() - realStart_)
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                 realStart_)
         .count();
 }
 

@@ -21,7 +21,8 @@ std::optional<int32_t> Faults::take(std::string_view op, std::string_view args) 
 }
 
 bool Faults::pending(std::string_view op) const {
-    return std::any_of(entries_.begin(), entries_.end(), [op](const Entry& e) { return e.op == op; });
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [op](const Entry& e) { return e.op == op; });
 }
 
 } // namespace machine

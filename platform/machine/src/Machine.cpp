@@ -48,10 +48,8 @@ Clock::Mode clockMode(const Profile& profile) {
 Machine* fromEnvironment(const std::function<Machine*(Profile)>& make) {
     try {
         Profile profile = Profile::defaults();
-        if (const std::string path = env("STANDIN_PROFILE"); !path.empty())
-            profile.loadFile(path);
-        if (const std::string set = env("STANDIN_SET"); !set.empty())
-            profile.applyOverrides(set);
+        if (const std::string path = env("STANDIN_PROFILE"); !path.empty()) profile.loadFile(path);
+        if (const std::string set = env("STANDIN_SET"); !set.empty()) profile.applyOverrides(set);
         if (const std::string clock = env("STANDIN_CLOCK"); !clock.empty())
             profile.set("clock.mode", clock);
         if (const std::string mda = env("STANDIN_MDA"); !mda.empty()) profile.set("mda.file", mda);
@@ -86,6 +84,8 @@ Machine& Machine::current() {
 
 Machine& Machine::reset(Profile profile) {
     // The old machine is kept alive: objects of the last run may still point into it.
+    static auto* retired = new std::vector<Machine*>;
+    if (g_machine) retired->push_back(g_machine);
     g_machine = new Machine(std::move(profile));
     for (const auto& hook : resetHooks()) hook();
     return *g_machine;
@@ -104,21 +104,25 @@ Machine& Machine::resetForTest() {
     return m;
 }
 
-void Machine::onReset(std::function<void()> hook) { resetHooks().push_back(std::move(hook)); }
+void Machine::onReset(std::function<void()> hook) {
+    resetHooks().push_back(std::move(hook));
+}
 
 std::optional<int32_t> Machine::takeFault(std::string_view op, std::string_view args) {
     auto code = faults_.take(op, args);
     if (code) {
         char hex[16];
         std::snprintf(hex, sizeof hex, "0x%08X", uint32_t(*code));
-        record("fault", std::string(op) + " " + hex + (args.empty() ? "" : " ") + std::string(args));
+        record("fault",
+               std::string(op) + " " + hex + (args.empty() ? "" : " ") + std::string(args));
     }
     return code;
 }
 
 std::deque<std::vector<std::string>>& Machine::answers(std::string_view kind) {
     auto it = answers_.find(kind);
-    if (it == answers_.end()) it = answers_.emplace(std::string(kind), std::deque<std::vector<std::string>>{}).first;
+    if (it == answers_.end())
+        it = answers_.emplace(std::string(kind), std::deque<std::vector<std::string>>{}).first;
     return it->second;
 }
 
@@ -151,10 +155,9 @@ void Machine::poll() {
     } catch (const ScriptError& e) {
         polling_ = false;
         const ScriptLine* line = script_.current();
-        terminate(kExitScriptFailed,
-                  line ? "script line " + std::to_string(line->number) + " (" + line->text +
-                             "): " + e.what()
-                       : std::string(e.what()));
+        terminate(kExitScriptFailed, line ? "script line " + std::to_string(line->number) + " (" +
+                                                line->text + "): " + e.what()
+                                          : std::string(e.what()));
     }
     polling_ = false;
 }
@@ -174,7 +177,8 @@ void Machine::checkWatchdogs() {
         terminate(kExitWatchdog, "machine time passed STANDIN_MAX_MS=" + std::to_string(maxMs_));
     if (maxRealMs_ > 0 &&
         std::chrono::steady_clock::now() - realStart_ > std::chrono::milliseconds(maxRealMs_))
-        terminate(kExitWatchdog, "real time passed STANDIN_MAX_REAL_MS=" + std::to_string(maxRealMs_));
+        terminate(kExitWatchdog,
+                  "real time passed STANDIN_MAX_REAL_MS=" + std::to_string(maxRealMs_));
 }
 
 void Machine::registerSteps() {

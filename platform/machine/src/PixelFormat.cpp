@@ -47,16 +47,20 @@ uint32_t rawToRgb(const PixelFormat& f, uint32_t raw) {
 }
 
 uint32_t rgbToRaw(const PixelFormat& f, uint32_t rgb) {
-    return channelToRaw((rgb >> 16) & 0xFF, f.redMask) | channelToRaw((rgb >> 8) & 0xFF, f.greenMask) |
-           channelToRaw(rgb & 0xFF, f.blueMask);
+    return channelToRaw((rgb >> 16) & 0xFF, f.redMask) |
+           channelToRaw((rgb >> 8) & 0xFF, f.greenMask) | channelToRaw(rgb & 0xFF, f.blueMask);
 }
 
 uint32_t readPixel(const PixelFormat& f, const uint8_t* row, int x) {
     switch (f.bitsPerPixel) {
-    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
-    case 4: return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF;
-    case 8: return row[x];
-    case 16: return uint32_t(row[2 * x]) | uint32_t(row[2 * x + 1]) << 8;
+    case 1:
+        return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    case 4:
+        return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF;
+    case 8:
+        return row[x];
+    case 16:
+        return uint32_t(row[2 * x]) | uint32_t(row[2 * x + 1]) << 8;
     case 24: {
         const uint8_t* p = row + 3 * x;
         return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
@@ -65,7 +69,8 @@ uint32_t readPixel(const PixelFormat& f, const uint8_t* row, int x) {
         const uint8_t* p = row + 4 * x;
         return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -81,7 +86,9 @@ void writePixel(const PixelFormat& f, uint8_t* row, int x, uint32_t raw) {
         b = (x & 1) ? uint8_t((b & 0xF0) | (raw & 0xF)) : uint8_t((b & 0x0F) | (raw & 0xF) << 4);
         break;
     }
-    case 8: row[x] = uint8_t(raw); break;
+    case 8:
+        row[x] = uint8_t(raw);
+        break;
     case 16:
         row[2 * x] = uint8_t(raw);
         row[2 * x + 1] = uint8_t(raw >> 8);
@@ -97,7 +104,8 @@ void writePixel(const PixelFormat& f, uint8_t* row, int x, uint32_t raw) {
         row[4 * x + 2] = uint8_t(raw >> 16);
         row[4 * x + 3] = uint8_t(raw >> 24);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

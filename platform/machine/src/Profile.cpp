@@ -101,7 +101,9 @@ void Profile::erase(std::string_view key) {
     if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
 }
 
-bool Profile::has(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool Profile::has(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 std::string Profile::text(std::string_view key, std::string_view fallback) const {
     auto it = values_.find(key);

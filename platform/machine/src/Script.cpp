@@ -115,8 +115,8 @@ void Script::run(Machine& machine) {
         if ((*handler)(machine, line, state_) == StepResult::Wait) {
             const int64_t timeoutMs = machine.profile().number("automation.step_timeout_ms");
             if (machine.clock().nowUs() - state_.startUs > uint64_t(timeoutMs) * 1000)
-                throw ScriptError("the step did not come true within " +
-                                  std::to_string(timeoutMs) + " ms");
+                throw ScriptError("the step did not come true within " + std::to_string(timeoutMs) +
+                                  " ms");
             return;
         }
         ++next_;

@@ -12,8 +12,9 @@ TEST(MessageBox, ScriptAnswersInOrderAndEveryBoxIsLogged) {
     EXPECT_EQ(MessageBoxA(nullptr, "the second one", nullptr, MB_OKCANCEL | MB_ICONHAND), IDCANCEL);
     const auto boxes = m.log().recordsOf("box");
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_NE(boxes[0].text.find("caption=\"Tarnwhistle\" text=\"first question\" flags=0x4 answer=No"),
-              std::string::npos)
+    EXPECT_NE(
+        boxes[0].text.find("caption=\"Tarnwhistle\" text=\"first question\" flags=0x4 answer=No"),
+        std::string::npos)
         << boxes[0].text;
     EXPECT_NE(boxes[1].text.find("caption=\"Error\""), std::string::npos) << boxes[1].text;
 }

@@ -17,12 +17,18 @@ struct Button {
 
 std::vector<Button> buttonsOf(UINT type) {
     switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {{"OK", IDOK}, {"Cancel", IDCANCEL}};
-    case MB_ABORTRETRYIGNORE: return {{"Abort", IDABORT}, {"Retry", IDRETRY}, {"Ignore", IDIGNORE}};
-    case MB_YESNOCANCEL: return {{"Yes", IDYES}, {"No", IDNO}, {"Cancel", IDCANCEL}};
-    case MB_YESNO: return {{"Yes", IDYES}, {"No", IDNO}};
-    case MB_RETRYCANCEL: return {{"Retry", IDRETRY}, {"Cancel", IDCANCEL}};
-    default: return {{"OK", IDOK}};
+    case MB_OKCANCEL:
+        return {{"OK", IDOK}, {"Cancel", IDCANCEL}};
+    case MB_ABORTRETRYIGNORE:
+        return {{"Abort", IDABORT}, {"Retry", IDRETRY}, {"Ignore", IDIGNORE}};
+    case MB_YESNOCANCEL:
+        return {{"Yes", IDYES}, {"No", IDNO}, {"Cancel", IDCANCEL}};
+    case MB_YESNO:
+        return {{"Yes", IDYES}, {"No", IDNO}};
+    case MB_RETRYCANCEL:
+        return {{"Retry", IDRETRY}, {"Cancel", IDCANCEL}};
+    default:
+        return {{"OK", IDOK}};
     }
 }
 
@@ -37,7 +43,8 @@ bool sameWord(const std::string& a, const char* b) {
 std::vector<std::string> g_openBoxes;
 
 // wait box ["text"]: a message box (whose text contains text) is on the screen.
-machine::StepRegistration g_waitBox("wait box", [](machine::Machine&, const machine::ScriptLine& line,
+machine::StepRegistration g_waitBox("wait box", [](machine::Machine&,
+                                                   const machine::ScriptLine& line,
                                                    machine::StepState&) {
     for (const auto& text : g_openBoxes)
         if (line.words.size() < 3 || text.find(line.words[2]) != std::string::npos)
@@ -73,13 +80,13 @@ int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
         for (const Button& b : buttons)
             if (sameWord((*answer)[0], b.name)) chosen = &b;
         if (!chosen)
-            m.terminate(machine::Machine::kExitScriptFailed,
-                        "the message box " + machine::quoted(text) + " has no button " +
-                            (*answer)[0]);
+            m.terminate(machine::Machine::kExitScriptFailed, "the message box " +
+                                                                 machine::quoted(text) +
+                                                                 " has no button " + (*answer)[0]);
         if (answer->size() > 1 && text.find((*answer)[1]) == std::string::npos)
-            m.terminate(machine::Machine::kExitScriptFailed,
-                        "the message box shows " + machine::quoted(text) + ", not " +
-                            machine::quoted((*answer)[1]));
+            m.terminate(machine::Machine::kExitScriptFailed, "the message box shows " +
+                                                                 machine::quoted(text) + ", not " +
+                                                                 machine::quoted((*answer)[1]));
         how = "answered";
     }
 

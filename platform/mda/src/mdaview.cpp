@@ -1,0 +1,119 @@
+// mdaview [--dump] [file]: shows the monochrome display live in a terminal, as a second monitor,
+// until a key is pressed. --dump prints the 25 rows once. The file defaults to the machine's
+// display file (STANDIN_MDA or the profile's mda.file).
+#include "mda.h"
+#include "mda/MdaText.h"
+
+#include <machine/Machine.h>
+
+#include <array>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+volatile sig_atomic_t g_stop = 0;
+termios g_savedTerminal;
+bool g_terminalRaw = false;
+
+void stop(int) {
+    g_stop = 1;
+}
+
+const uint16_t* mapForReading(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || st.st_size < kMdaBytes) {
+        close(fd);
+        return nullptr;
+    }
+    void* p = mmap(nullptr, kMdaBytes, PROT_READ, MAP_SHARED, fd, 0);
+    close(fd);
+    return p == MAP_FAILED ? nullptr : static_cast<const uint16_t*>(p);
+}
+
+bool keyWaiting() {
+    int unread = 0;
+    return ioctl(STDIN_FILENO, FIONREAD, &unread) == 0 && unread > 0;
+}
+
+void enterTerminal() {
+    if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &g_savedTerminal) == 0) {
+        termios raw = g_savedTerminal;
+        raw.c_lflag &= ~tcflag_t(ICANON | ECHO);
+        raw.c_cc[VMIN] = 0;
+        raw.c_cc[VTIME] = 0;
+        g_terminalRaw = tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0;
+    }
+    std::fputs("\x1b[?1049h\x1b[?25l\x1b[2J", stdout); // own screen, no cursor
+}
+
+void leaveTerminal() {
+    std::fputs("\x1b[0m\x1b[?25h\x1b[?1049l", stdout);
+    std::fflush(stdout);
+    if (g_terminalRaw) tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTerminal);
+}
+
+int view(const uint16_t* cells, const std::string& path) {
+    enterTerminal();
+    std::array<uint16_t, kMdaCells> shown{};
+    bool first = true;
+    while (!g_stop && !keyWaiting()) {
+        for (int row = 0; row < kMdaRows; ++row) {
+            const uint16_t* line = cells + row * kMdaColumns;
+            if (!first && std::memcmp(line, shown.data() + row * kMdaColumns, kMdaColumns * 2) == 0)
+                continue;
+            std::memcpy(shown.data() + row * kMdaColumns, line, kMdaColumns * 2);
+            std::printf("\x1b[%d;1H%s", row + 1, mdaRowAsTerminalText(cells, row).c_str());
+        }
+        if (first)
+            std::printf("\x1b[%d;1H\x1b[2m%s - any key ends the view\x1b[0m", kMdaRows + 2,
+                        path.c_str());
+        first = false;
+        std::fflush(stdout);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    leaveTerminal();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bool dump = false;
+    std::string path;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--dump") == 0)
+            dump = true;
+        else if (argv[i][0] == '-' || !path.empty()) {
+            std::fprintf(stderr, "usage: mdaview [--dump] [file]\n");
+            return 2;
+        } else
+            path = argv[i];
+    }
+    if (path.empty()) path = machine::Machine::current().profile().text("mda.file");
+
+    const uint16_t* cells = mapForReading(path);
+    if (!cells) {
+        std::fprintf(stderr, "mdaview: %s is not a monochrome display file (%d bytes or more)\n",
+                     path.c_str(), kMdaBytes);
+        return 1;
+    }
+    if (dump || !isatty(STDOUT_FILENO)) {
+        std::fputs(mdaCellsAsText(cells).c_str(), stdout);
+        return 0;
+    }
+    std::signal(SIGINT, stop);
+    std::signal(SIGTERM, stop);
+    return view(cells, path);
+}
