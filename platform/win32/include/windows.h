@@ -4,3 +4,4 @@
 #include "winbase.h"
 #include "winuser.h"
 #include "mmsystem.h"
+#include "winreg.h"
