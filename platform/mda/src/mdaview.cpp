@@ -4,6 +4,7 @@
 #include "mda.h"
 #include "mda/MdaText.h"
 
+#include <conio.h>
 #include <machine/Machine.h>
 
 #include <array>
@@ -12,18 +13,14 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
-#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <termios.h>
 #include <thread>
 #include <unistd.h>
 
 namespace {
 
 volatile sig_atomic_t g_stop = 0;
-termios g_savedTerminal;
-bool g_terminalRaw = false;
 
 void stop(int) {
     g_stop = 1;
@@ -42,33 +39,11 @@ const uint16_t* mapForReading(const std::string& path) {
     return p == MAP_FAILED ? nullptr : static_cast<const uint16_t*>(p);
 }
 
-bool keyWaiting() {
-    int unread = 0;
-    return ioctl(STDIN_FILENO, FIONREAD, &unread) == 0 && unread > 0;
-}
-
-void enterTerminal() {
-    if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &g_savedTerminal) == 0) {
-        termios raw = g_savedTerminal;
-        raw.c_lflag &= ~tcflag_t(ICANON | ECHO);
-        raw.c_cc[VMIN] = 0;
-        raw.c_cc[VTIME] = 0;
-        g_terminalRaw = tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0;
-    }
-    std::fputs("\x1b[?1049h\x1b[?25l\x1b[2J", stdout); // own screen, no cursor
-}
-
-void leaveTerminal() {
-    std::fputs("\x1b[0m\x1b[?25h\x1b[?1049l", stdout);
-    std::fflush(stdout);
-    if (g_terminalRaw) tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTerminal);
-}
-
 int view(const uint16_t* cells, const std::string& path) {
-    enterTerminal();
+    std::fputs("\x1b[?1049h\x1b[?25l\x1b[2J", stdout); // a screen of its own, no cursor
     std::array<uint16_t, kMdaCells> shown{};
     bool first = true;
-    while (!g_stop && !keyWaiting()) {
+    while (!g_stop && !_kbhit()) {
         for (int row = 0; row < kMdaRows; ++row) {
             const uint16_t* line = cells + row * kMdaColumns;
             if (!first && std::memcmp(line, shown.data() + row * kMdaColumns, kMdaColumns * 2) == 0)
@@ -83,7 +58,8 @@ int view(const uint16_t* cells, const std::string& path) {
         std::fflush(stdout);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    leaveTerminal();
+    std::fputs("\x1b[0m\x1b[?25h\x1b[?1049l", stdout);
+    std::fflush(stdout);
     return 0;
 }
 
@@ -113,6 +89,9 @@ int main(int argc, char** argv) {
         std::fputs(mdaCellsAsText(cells).c_str(), stdout);
         return 0;
     }
+    // The first key test sets the terminal up (and restores it at exit); the handlers installed
+    // after it end the view cleanly, leaving its screen.
+    _kbhit();
     std::signal(SIGINT, stop);
     std::signal(SIGTERM, stop);
     return view(cells, path);
