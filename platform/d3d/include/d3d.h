@@ -5,6 +5,8 @@
 #include "d3dcaps.h"
 #include "d3dtypes.h"
 
+#define D3D_OK DD_OK
+
 // A rendering device.
 struct IDirect3DDevice3 : IUnknown {
     // The surface the device renders into, with a reference for the caller.
