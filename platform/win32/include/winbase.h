@@ -1,6 +1,16 @@
 #pragma once
-// Kernel services: time, sleep.
+// Kernel services: time, sleep, the process heap.
 #include "windef.h"
 
 void WINAPI Sleep(DWORD dwMilliseconds);
 DWORD WINAPI GetTickCount();
+
+// The process heap. Blocks always come zero-filled (HEAP_ZERO_MEMORY is accepted and implied);
+// an allocation fails (null) when memory runs out or an "alloc" fault is injected.
+#define HEAP_ZERO_MEMORY 0x00000008
+
+HANDLE WINAPI GetProcessHeap();
+LPVOID WINAPI HeapAlloc(HANDLE hHeap, DWORD dwFlags, SIZE_T dwBytes);
+BOOL WINAPI HeapFree(HANDLE hHeap, DWORD dwFlags, LPVOID lpMem);
+// The size asked for when the block was allocated; (SIZE_T)-1 for a block of another heap.
+SIZE_T WINAPI HeapSize(HANDLE hHeap, DWORD dwFlags, LPCVOID lpMem);

@@ -1,0 +1,4 @@
+#include "Model.h"
+
+LPDIRECT3DVERTEXBUFFER g_ModelBuffer = nullptr;
+D3DVERTEX* g_ModelVertices = nullptr;
