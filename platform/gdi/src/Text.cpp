@@ -113,7 +113,7 @@ void paint(DeviceContext& dc, gdi::Raster& r, FontFace& face, int x, int y, cons
     }
 }
 
-FontFace* faceOf(HDC hdc, DeviceContext*& dc) {
+FontFace* contextFace(HDC hdc, DeviceContext*& dc) {
     dc = gdi::HandleTable::instance().dc(hdc);
     return dc ? gdi::faceOf(*dc->font) : nullptr;
 }
@@ -162,7 +162,7 @@ std::vector<std::string_view> breakLines(FontFace& face, std::string_view text, 
 
 BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
     DeviceContext* dc;
-    FontFace* face = faceOf(hdc, dc);
+    FontFace* face = contextFace(hdc, dc);
     if (!face || c < 0 || (c > 0 && !lpString)) return FALSE;
     const Line line = place(*face, std::string_view(lpString ? lpString : "", size_t(c)), {});
     paint(*dc, dc->raster, *face, x, y, line);
@@ -171,7 +171,7 @@ BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
 
 BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl) {
     DeviceContext* dc;
-    FontFace* face = faceOf(hdc, dc);
+    FontFace* face = contextFace(hdc, dc);
     if (!face || c < 0 || (c > 0 && !lpString) || !psizl) return FALSE;
     const Line line = place(*face, std::string_view(lpString ? lpString : "", size_t(c)), {});
     *psizl = {line.width, face->metrics().height};
@@ -180,7 +180,7 @@ BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl)
 
 BOOL WINAPI GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm) {
     DeviceContext* dc;
-    FontFace* face = faceOf(hdc, dc);
+    FontFace* face = contextFace(hdc, dc);
     if (!face || !lptm) return FALSE;
     const gdi::FontMetrics& m = face->metrics();
     const LOGFONTA& lf = dc->font->logfont;
@@ -210,7 +210,7 @@ BOOL WINAPI GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm) {
 int WINAPI DrawTextExA(HDC hdc, LPSTR lpchText, int cchText, LPRECT lprc, UINT format,
                        LPDRAWTEXTPARAMS lpdtp) {
     DeviceContext* dc;
-    FontFace* face = faceOf(hdc, dc);
+    FontFace* face = contextFace(hdc, dc);
     if (!face || !lprc || (!lpchText && cchText != 0)) return 0;
     if (lpdtp && lpdtp->cbSize != sizeof(DRAWTEXTPARAMS)) return 0;
     const std::string_view text(lpchText ? lpchText : "",

@@ -121,3 +121,18 @@ TEST_F(Drawing, AVeryLongLineCostsOnlyWhatIsVisible) {
     for (int x = 0; x < 4; ++x) EXPECT_EQ(c.raw(x, 1), 1u) << x;
     EXPECT_EQ(c.raw(0, 0), 0u);
 }
+
+TEST_F(Drawing, LinesRunInEveryDirection) {
+    DibCanvas c(5, 5, PixelFormat::bgr24());
+    c.clear(kPaper);
+    const POINT lines[][2] = {{{0, 4}, {0, 0}}, {{1, 0}, {2, 4}}, {{4, 4}, {2, 3}}};
+    for (const auto& l : lines) {
+        MoveToEx(c.dc, l[0].x, l[0].y, nullptr);
+        LineTo(c.dc, l[1].x, l[1].y);
+    }
+    EXPECT_EQ(colours(c), ".#...\n"
+                          "##...\n"
+                          "#.#..\n"
+                          "#.##.\n"
+                          "#...#\n");
+}
