@@ -1,0 +1,28 @@
+// Feeds arbitrary bytes to the BMP reader. A file it accepts must survive being written at its
+// own depth and read again with every pixel's colour unchanged.
+#include "standin/BmpCodec.h"
+#include "standin/Colors.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    machine::Image image;
+    std::string error;
+    if (!standin::decodeBmp({data, size}, image, error)) return 0;
+    const int bits = image.format.bitsPerPixel;
+    if (bits < 8) return 0;
+    std::vector<uint8_t> file;
+    if (!standin::encodeBmp(image.view(), image.palette, bits, file, error)) std::abort();
+    machine::Image back;
+    if (!standin::decodeBmp(file, back, error)) std::abort();
+    if (back.width != image.width || back.height != image.height) std::abort();
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const uint32_t a = standin::rgbOfPixel(
+                image.format, image.palette, machine::readPixel(image.format, image.row(y), x));
+            const uint32_t b = standin::rgbOfPixel(back.format, back.palette,
+                                                   machine::readPixel(back.format, back.row(y), x));
+            if (a != b) std::abort();
+        }
+    return 0;
+}

@@ -1,0 +1,137 @@
+#include "Raster.h"
+
+#include "standin/Colors.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace gdi {
+namespace {
+
+bool intersect(const RECT& a, const RECT& b, RECT& out) {
+    out = {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+           std::min(a.bottom, b.bottom)};
+    return out.left < out.right && out.top < out.bottom;
+}
+
+// The parts of a that lie outside b, appended to out.
+void subtract(const RECT& a, const RECT& b, std::vector<RECT>& out) {
+    RECT common;
+    if (!intersect(a, b, common)) {
+        out.push_back(a);
+        return;
+    }
+    if (a.top < common.top) out.push_back({a.left, a.top, a.right, common.top});
+    if (common.bottom < a.bottom) out.push_back({a.left, common.bottom, a.right, a.bottom});
+    if (a.left < common.left) out.push_back({a.left, common.top, common.left, common.bottom});
+    if (common.right < a.right) out.push_back({common.right, common.top, a.right, common.bottom});
+}
+
+void fillRow(const machine::PixelFormat& f, uint8_t* row, int x0, int x1, uint32_t raw) {
+    switch (f.bitsPerPixel) {
+    case 8:
+        std::memset(row + x0, int(raw & 0xFF), size_t(x1 - x0));
+        return;
+    case 16: {
+        const uint16_t v = uint16_t(raw);
+        for (int x = x0; x < x1; ++x) std::memcpy(row + 2 * x, &v, 2);
+        return;
+    }
+    case 24: {
+        uint8_t* p = row + 3 * x0;
+        for (int x = x0; x < x1; ++x, p += 3) {
+            p[0] = uint8_t(raw);
+            p[1] = uint8_t(raw >> 8);
+            p[2] = uint8_t(raw >> 16);
+        }
+        return;
+    }
+    case 32:
+        for (int x = x0; x < x1; ++x) std::memcpy(row + 4 * x, &raw, 4);
+        return;
+    default:
+        for (int x = x0; x < x1; ++x) machine::writePixel(f, row, x, raw);
+    }
+}
+
+} // namespace
+
+std::span<const uint32_t> Raster::colors() const {
+    if (!palette.empty()) return palette;
+    return standin::defaultPalette(pixels.format.bitsPerPixel);
+}
+
+uint32_t Raster::pixelOf(COLORREF color) const {
+    return standin::pixelOfRgb(pixels.format, colors(), standin::rgbOfColorref(color));
+}
+
+COLORREF Raster::colorOf(uint32_t raw) const {
+    return standin::colorrefOfRgb(standin::rgbOfPixel(pixels.format, colors(), raw));
+}
+
+bool Raster::visible(int64_t px, int64_t py) const {
+    for (const RECT& c : clip)
+        if (px >= c.left && px < c.right && py >= c.top && py < c.bottom) return true;
+    return false;
+}
+
+void Raster::fill(const RECT& r, uint32_t raw) {
+    const machine::PixelFormat& f = pixels.format;
+    if (f.alphaMask) {
+        forEachSpan(r, [&](int py, int x0, int x1) {
+            for (int px = x0; px < x1; ++px) store(px, py, raw);
+        });
+        return;
+    }
+    forEachSpan(r, [&](int py, int x0, int x1) { fillRow(f, pixels.row(py), x0, x1, raw); });
+}
+
+RECT Raster::clipBox() const {
+    if (clip.empty()) return {0, 0, 0, 0};
+    RECT box = clip.front();
+    for (const RECT& c : clip) {
+        box.left = std::min(box.left, c.left);
+        box.top = std::min(box.top, c.top);
+        box.right = std::max(box.right, c.right);
+        box.bottom = std::max(box.bottom, c.bottom);
+    }
+    return {box.left - origin.x, box.top - origin.y, box.right - origin.x, box.bottom - origin.y};
+}
+
+RECT Raster::toPixels(const RECT& r) const {
+    const auto shift = [](LONG v, LONG by) {
+        return LONG(std::clamp<int64_t>(int64_t(v) + by, INT32_MIN, INT32_MAX));
+    };
+    return {shift(r.left, origin.x), shift(r.top, origin.y), shift(r.right, origin.x),
+            shift(r.bottom, origin.y)};
+}
+
+Raster Raster::restrictedTo(const RECT& r) const {
+    Raster narrowed = *this;
+    narrowed.clip.clear();
+    const RECT moved = toPixels(r);
+    for (const RECT& c : clip) {
+        RECT common;
+        if (intersect(c, moved, common)) narrowed.clip.push_back(common);
+    }
+    return narrowed;
+}
+
+std::vector<RECT> disjointRects(std::span<const RECT> rects, const RECT& bounds) {
+    std::vector<RECT> result;
+    for (const RECT& r : rects) {
+        RECT piece;
+        if (!intersect(r, bounds, piece)) continue;
+        std::vector<RECT> remaining{piece};
+        for (const RECT& taken : result) {
+            std::vector<RECT> next;
+            for (const RECT& part : remaining) subtract(part, taken, next);
+            remaining = std::move(next);
+        }
+        result.insert(result.end(), remaining.begin(), remaining.end());
+    }
+    return result;
+}
+
+} // namespace gdi
