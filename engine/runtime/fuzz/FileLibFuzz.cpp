@@ -2,8 +2,7 @@
 // through its window, with seeks around and past its ends.
 #include "FileLib.h"
 
-#include <machine/Machine.h>
-
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -20,7 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fwrite(data, 1, size, f);
     std::fclose(f);
 
-    machine::Machine::resetForTest();
     try {
         TFileLibrary library(nullptr);
         library.SetFilename(path);
