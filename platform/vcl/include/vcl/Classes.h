@@ -4,6 +4,7 @@
 #include "vcl/Component.h"
 #include "vcl/Events.h"
 #include "vcl/List.h"
+#include "vcl/Messages.h"
 #include "vcl/Object.h"
 #include "vcl/Persistent.h"
 #include "vcl/Set.h"

@@ -1,7 +1,10 @@
 #pragma once
 // Method pointers: an object and one of its methods, called as one. Two are equal when both the
 // object and the method are the same, so a handler can be found again and removed.
+#include "vcl/Set.h"
+
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 #include <utility>
 
@@ -57,5 +60,18 @@ template <auto Method, class C> auto Bind(C* object) {
 }
 
 using TNotifyEvent = TMethodEvent<void(TObject* Sender)>;
+
+// Keyboard and mouse events of controls.
+enum class TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+using enum TShiftStateItem;
+using TShiftState = TSet<TShiftStateItem, uint8_t>;
+enum class TMouseButton { mbLeft = 0, mbRight = 1, mbMiddle = 2 };
+using enum TMouseButton;
+
+using TMouseEvent =
+    TMethodEvent<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = TMethodEvent<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+using TKeyEvent = TMethodEvent<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
+using TKeyPressEvent = TMethodEvent<void(TObject* Sender, char& Key)>;
 
 } // namespace vcl

@@ -14,9 +14,9 @@ void pad(std::string& out, const std::string& text, bool left, int width) {
     if (left) out.append(size_t(fill), ' ');
 }
 
-std::string printed(const char* spec, auto value) {
+std::string printed(const char* specifier, auto value) {
     char buffer[512];
-    const int n = std::snprintf(buffer, sizeof buffer, spec, value);
+    const int n = std::snprintf(buffer, sizeof buffer, specifier, value);
     return std::string(buffer, size_t(n < 0 ? 0 : n < int(sizeof buffer) ? n : sizeof buffer - 1));
 }
 
@@ -49,10 +49,10 @@ std::string Format(std::string_view format, std::initializer_list<TVarRec> args)
             while (i < format.size() && format[i] >= '0' && format[i] <= '9' && precision < 100)
                 precision = precision * 10 + (format[i++] - '0');
         }
-        const std::string spec(format.substr(start, i + 1 - start));
-        if (i >= format.size()) throw EConvertError(SInvalidFormat, {spec});
+        const std::string specifier(format.substr(start, i + 1 - start));
+        if (i >= format.size()) throw EConvertError(SInvalidFormat, {specifier});
         const char type = char(format[i++] | 0x20);
-        if (next == args.end()) throw EConvertError(SArgumentMissing, {spec});
+        if (next == args.end()) throw EConvertError(SArgumentMissing, {specifier});
         const TVarRec& arg = *next++;
         using K = TVarRec::TKind;
         std::string text;
@@ -63,7 +63,7 @@ std::string Format(std::string_view format, std::initializer_list<TVarRec> args)
             else if (arg.Kind() == K::Unsigned)
                 text = std::to_string(arg.Unsigned());
             else
-                throw EConvertError(SInvalidFormat, {spec});
+                throw EConvertError(SInvalidFormat, {specifier});
             break;
         case 'u':
             if (arg.Kind() == K::Integer)
@@ -71,7 +71,7 @@ std::string Format(std::string_view format, std::initializer_list<TVarRec> args)
             else if (arg.Kind() == K::Unsigned)
                 text = std::to_string(arg.Unsigned());
             else
-                throw EConvertError(SInvalidFormat, {spec});
+                throw EConvertError(SInvalidFormat, {specifier});
             break;
         case 'x':
             if (arg.Kind() == K::Integer) {
@@ -82,12 +82,12 @@ std::string Format(std::string_view format, std::initializer_list<TVarRec> args)
             } else if (arg.Kind() == K::Unsigned)
                 text = printed("%llX", (unsigned long long)arg.Unsigned());
             else
-                throw EConvertError(SInvalidFormat, {spec});
+                throw EConvertError(SInvalidFormat, {specifier});
             break;
         case 'f':
         case 'e':
         case 'g': {
-            if (arg.Kind() != K::Float) throw EConvertError(SInvalidFormat, {spec});
+            if (arg.Kind() != K::Float) throw EConvertError(SInvalidFormat, {specifier});
             const char f[] = {'%', '.', '*', type == 'e' ? 'E' : type == 'g' ? 'G' : 'f', 0};
             char buffer[512];
             const int p = precision < 0 ? (type == 'f' ? 2 : 15) : precision;
@@ -97,15 +97,15 @@ std::string Format(std::string_view format, std::initializer_list<TVarRec> args)
             break;
         }
         case 's':
-            if (arg.Kind() != K::String) throw EConvertError(SInvalidFormat, {spec});
+            if (arg.Kind() != K::String) throw EConvertError(SInvalidFormat, {specifier});
             text = arg.String();
             break;
         case 'p':
-            if (arg.Kind() != K::Pointer) throw EConvertError(SInvalidFormat, {spec});
+            if (arg.Kind() != K::Pointer) throw EConvertError(SInvalidFormat, {specifier});
             text = printed("%08llX", (unsigned long long)(uintptr_t)arg.Pointer());
             break;
         default:
-            throw EConvertError(SInvalidFormat, {spec});
+            throw EConvertError(SInvalidFormat, {specifier});
         }
         // A precision cuts texts and gives whole numbers at least that many digits.
         if (precision >= 0 && type == 's' && int(text.size()) > precision)
