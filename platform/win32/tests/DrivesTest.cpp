@@ -1,0 +1,14 @@
+#include <machine/Machine.h>
+#include <winbase.h>
+
+#include <gtest/gtest.h>
+
+TEST(Drives, TypesComeFromTheProfilesDriveList) {
+    machine::Machine::resetForTest().profile().set("drives", "C:fixed:/;d:cdrom:;E:removable:/mnt");
+    EXPECT_EQ(GetDriveTypeA("C:"), UINT(DRIVE_FIXED));
+    EXPECT_EQ(GetDriveTypeA("D:\\"), UINT(DRIVE_CDROM));
+    EXPECT_EQ(GetDriveTypeA("e:"), UINT(DRIVE_REMOVABLE));
+    for (const char* none : {"F:", "C", "", "C:\\dir"})
+        EXPECT_EQ(GetDriveTypeA(none), UINT(DRIVE_NO_ROOT_DIR)) << none;
+    EXPECT_EQ(GetDriveTypeA(nullptr), UINT(DRIVE_NO_ROOT_DIR));
+}
