@@ -257,3 +257,20 @@ TEST(Pixels, ClearsStayInsideTheirRectangleAndTheBuffer) {
     EXPECT_EQ(canvas.depthWord(3, 5), 0u);
     EXPECT_EQ(canvas.depthWord(2, 3), 0u);
 }
+
+// Every direct-colour target stores what the machine's own conversion makes of the colour.
+TEST(Pixels, TargetFormatsStoreColoursAsTheMachineConvertsThem) {
+    const machine::PixelFormat formats[] = {machine::PixelFormat::rgb555(),
+                                            machine::PixelFormat::rgb565(),
+                                            machine::PixelFormat::bgr24(),
+                                            machine::PixelFormat::xrgb32(),
+                                            {32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000}};
+    for (const machine::PixelFormat& f : formats) {
+        Canvas canvas(8, 8, f, 0);
+        canvas.clear(0);
+        draw(canvas, square(0x80C47B35, 0.5f));
+        const uint32_t raw = machine::readPixel(f, canvas.pixels().row(4), 4);
+        EXPECT_EQ(raw & ~f.alphaMask, machine::rgbToRaw(f, 0xC47B35)) << f.bitsPerPixel;
+        EXPECT_EQ(raw & f.alphaMask, f.alphaMask ? 0x80000000u : 0u) << f.bitsPerPixel;
+    }
+}

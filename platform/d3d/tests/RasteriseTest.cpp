@@ -1,4 +1,5 @@
 #include "Canvas.h"
+#include "ViewerScene.h"
 
 #include <gtest/gtest.h>
 
@@ -210,4 +211,34 @@ TEST(Rasterise, FlatShadingTakesTheFirstVertexColour) {
         for (auto [x, y] : pixelsOtherThan(canvas, 0))
             ASSERT_EQ(canvas.rgb(x, y), want) << x << "," << y;
     }
+}
+
+// The viewer draws the picked triangle a second time in yellow over the grey model: at equal
+// depth under less-or-equal, every pixel of it shows.
+TEST(Rasterise, RedrawingATriangleAtEqualDepthShowsAllOfIt) {
+    const std::vector<Vertex> cube = viewer_scene::cube();
+    Lighting yellow;
+    yellow.material.diffuse = yellow.material.ambient = {1, 1, 0, 0};
+    yellow.ambient = 0xFFFFFFFF;
+    Canvas alone(96, 96);
+    alone.state.transforms = viewer_scene::camera();
+    alone.state.lighting = yellow;
+    alone.clear(0, 1);
+    const std::span<const Vertex> front(cube.data() + 24, 3);
+    drawPrimitive(alone.state, PrimitiveType::TriangleList, front);
+    const int pixels = alone.countOtherThan(0);
+    ASSERT_GT(pixels, 100);
+
+    Canvas scene(96, 96);
+    scene.state.transforms = viewer_scene::camera();
+    scene.state.lighting = viewer_scene::greyMaterial();
+    scene.clear(0, 1);
+    drawPrimitive(scene.state, PrimitiveType::TriangleList, std::span<const Vertex>(cube));
+    scene.state.lighting = yellow;
+    drawPrimitive(scene.state, PrimitiveType::TriangleList, front);
+    for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 96; ++x)
+            if (alone.rgb(x, y) != 0) {
+                ASSERT_EQ(scene.rgb(x, y), 0xFFFF00u) << x << ", " << y;
+            }
 }

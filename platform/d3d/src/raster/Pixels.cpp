@@ -1,24 +1,12 @@
 #include "raster/Pixels.h"
 
+#include "raster/PixelMemory.h"
+
 #include <algorithm>
-#include <bit>
-#include <cstring>
 
 namespace raster {
 
-static_assert(std::endian::native == std::endian::little, "pixels are stored little-endian");
-
 namespace {
-
-template <int Bytes> uint32_t load(const uint8_t* p) {
-    uint32_t v = 0;
-    std::memcpy(&v, p, Bytes);
-    return v;
-}
-
-template <int Bytes> void store(uint8_t* p, uint32_t v) {
-    std::memcpy(p, &v, Bytes);
-}
 
 // a x b / 255, rounded, for a and b in 0..255.
 inline uint32_t multiply(uint32_t a, uint32_t b) {
@@ -26,9 +14,10 @@ inline uint32_t multiply(uint32_t a, uint32_t b) {
     return (t + (t >> 8)) >> 8;
 }
 
+// Channel i of 0xAARRGGBB: alpha, red, green, blue.
 inline uint32_t channel(uint32_t argb, int i) {
     return (argb >> (24 - 8 * i)) & 0xFF;
-} // a r g b
+}
 
 uint32_t combine(TextureOp op, uint32_t arg1, uint32_t arg2, uint32_t diffuse) {
     switch (op) {
@@ -68,64 +57,100 @@ uint32_t blendFactor(Blend f, uint32_t source, uint32_t sourceAlpha, uint32_t de
     return 0;
 }
 
-int32_t toFixed(float v, float limit) {
-    return int32_t(std::clamp(v, -limit, limit) * 65536.0f);
+// A quantity interpolated along a span in fixed point: it starts and ends at the span's first
+// and last values, each clamped to 0..limit, and moves by a whole-number step that never
+// overshoots the end, so no pixel needs clamping.
+struct Ramp {
+    int64_t value = 0, step = 0;
+
+    Ramp(double first, double perPixel, int count, double limit, double scale) {
+        // Clamped so that a value that is not a number becomes 0.
+        auto fixed = [&](double v) {
+            return int64_t((v > 0 ? (v < limit ? v : limit) : 0) * scale);
+        };
+        value = fixed(first);
+        if (count > 1) step = (fixed(first + perPixel * (count - 1)) - value) / (count - 1);
+    }
+};
+
+// Four 32-bit lanes that add and shift together.
+using Lanes = int32_t __attribute__((vector_size(16)));
+
+// A colour level ramp in 1/65536 of a level.
+Ramp levelRamp(float first, float perPixel, int count) {
+    return Ramp(first, perPixel, count, 255, 65536);
 }
 
 template <int PixelBytes, int DepthBytes, bool Textured>
 void drawSpan(const PixelContext& c, int y, int x0, int x1, const PixelValues& start,
               const PixelValues& step) {
-    uint8_t* pixels = c.target.row(y);
-    uint8_t* depths = DepthBytes ? c.depth.row(y) : nullptr;
-    // Depth in 1/65536 steps of the buffer's unit, colours in 1/65536 of a level. Steps are
-    // bounded by what a span of two or more pixels can change.
-    const double depthScale = double(c.depthMax) * 65536.0;
-    int64_t z = int64_t(std::clamp(start.z, 0.0, 1.0) * depthScale);
-    const int64_t dz = int64_t(std::clamp(step.z, -1.0, 1.0) * depthScale);
-    const int64_t zLimit = int64_t(c.depthMax) << 16;
-    int32_t colour[7], dColour[7];
-    for (int i = 0; i < 7; ++i) {
-        colour[i] = toFixed(std::max(start.colour[i], 0.0f), 255);
-        dColour[i] = toFixed(step.colour[i], 255);
+    uint8_t* const pixels = c.target.row(y);
+    uint8_t* const depths = DepthBytes ? c.depth.row(y) : nullptr;
+    const int count = x1 - x0;
+    // Copies of the context: pixel stores may alias it, locals stay in registers.
+    const int depthShift = c.depthShift;
+    const uint32_t depthMax = c.depthMax, depthPass = c.depthPass;
+    const uint32_t depthMask = depthMax << depthShift;
+    const bool depthWrite = c.depthWrite, specularOn = c.specular, blendOn = c.blend;
+    const ColourCodec* const codec = c.codec;
+
+    // Depth in 1/65536 of the buffer's unit.
+    const Ramp depthRamp(start.z, step.z, count, 1.0, double(depthMax) * 65536.0);
+    int64_t z = depthRamp.value;
+    const int64_t dz = depthRamp.step;
+    // Colour levels in 1/65536, four to a vector: alpha, red, green, blue; specular red, green,
+    // blue in a second one, standing still while unused.
+    Lanes colour, dColour, specular{}, dSpecular{};
+    const int order[4] = {3, 0, 1, 2};
+    for (int i = 0; i < 4; ++i) {
+        const Ramp ramp = levelRamp(start.colour[order[i]], step.colour[order[i]], count);
+        colour[i] = int32_t(ramp.value);
+        dColour[i] = int32_t(ramp.step);
+    }
+    for (int i = 1; i < 4; ++i) {
+        const Ramp ramp =
+            levelRamp(start.colour[3 + i], step.colour[3 + i], specularOn ? count : 1);
+        specular[i] = int32_t(ramp.value);
+        dSpecular[i] = int32_t(ramp.step);
     }
     float rhw = start.rhw, uw = start.uw, vw = start.vw;
 
-    auto pixel = [&](int x) {
+    for (int x = x0; x < x1; ++x, z += dz, colour += dColour, specular += dSpecular,
+             rhw += step.rhw, uw += step.uw, vw += step.vw) {
         uint32_t depth = 0, word = 0;
         if constexpr (DepthBytes != 0) {
-            depth = uint32_t((std::clamp(z, int64_t(0), zLimit) + 0x8000) >> 16);
+            depth = uint32_t((z + 0x8000) >> 16);
             word = load<DepthBytes>(depths + x * DepthBytes);
-            const uint32_t stored = (word >> c.depthShift) & c.depthMax;
-            const int outcome = depth < stored ? 0 : depth == stored ? 1 : 2;
-            if (!((c.depthPass >> outcome) & 1)) return;
+            const uint32_t stored = (word >> depthShift) & depthMax;
+            const int outcome = (depth >= stored) + (depth > stored); // nearer, equal, farther
+            if (!((depthPass >> outcome) & 1)) continue;
         }
-        uint32_t argb[4]; // a r g b
-        auto level = [&](int i) { return uint32_t(std::clamp(colour[i] >> 16, 0, 255)); };
-        argb[0] = level(3);
-        argb[1] = level(0);
-        argb[2] = level(1);
-        argb[3] = level(2);
+        const Lanes levels = colour >> 16;
+        uint32_t argb[4] = {uint32_t(levels[0]), uint32_t(levels[1]), uint32_t(levels[2]),
+                            uint32_t(levels[3])};
         if constexpr (Textured) {
             const float w = 1.0f / rhw;
             const Texel texel = c.sampler->sample(uw * w, vw * w);
-            if (texel.transparent) return;
+            if (texel.transparent) continue;
             const uint32_t diffuse[4] = {argb[0], argb[1], argb[2], argb[3]};
-            auto arg = [&](TextureArg a, int i) {
-                return a == TextureArg::Texture ? channel(texel.argb, i) : diffuse[i];
+            auto arg = [&](TextureArg source, int i) {
+                return source == TextureArg::Texture ? channel(texel.argb, i) : diffuse[i];
             };
-            const TextureStage& s = c.stage;
-            argb[0] = combine(s.alphaOp, arg(s.alphaArg1, 0), arg(s.alphaArg2, 0), diffuse[0]);
+            const TextureStage& st = c.stage;
+            argb[0] = combine(st.alphaOp, arg(st.alphaArg1, 0), arg(st.alphaArg2, 0), diffuse[0]);
             for (int i = 1; i < 4; ++i)
                 argb[i] =
-                    combine(s.colourOp, arg(s.colourArg1, i), arg(s.colourArg2, i), diffuse[i]);
+                    combine(st.colourOp, arg(st.colourArg1, i), arg(st.colourArg2, i), diffuse[i]);
         }
-        if (c.specular)
-            for (int i = 1; i < 4; ++i) argb[i] = std::min(argb[i] + level(3 + i), 255u);
-        uint8_t* target = pixels + x * PixelBytes;
-        if (c.blend) {
+        if (specularOn) {
+            const Lanes highlight = specular >> 16;
+            for (int i = 1; i < 4; ++i) argb[i] = std::min(argb[i] + uint32_t(highlight[i]), 255u);
+        }
+        uint8_t* const target = pixels + x * PixelBytes;
+        if (blendOn) {
             const uint32_t raw = load<PixelBytes>(target);
-            const uint32_t dest = PixelBytes == 1 ? 0xFF000000 | c.palette->colour(uint8_t(raw))
-                                                  : c.codec->toArgb(raw);
+            const uint32_t dest =
+                PixelBytes == 1 ? 0xFF000000 | c.palette->colour(uint8_t(raw)) : codec->toArgb(raw);
             const uint32_t sourceAlpha = argb[0];
             for (int i = 0; i < 4; ++i) {
                 const uint32_t d = channel(dest, i);
@@ -138,24 +163,11 @@ void drawSpan(const PixelContext& c, int y, int x0, int x1, const PixelValues& s
         if constexpr (PixelBytes == 1)
             *target = c.palette->nearest(argb[1], argb[2], argb[3]);
         else
-            store<PixelBytes>(target, c.codec->pack(argb[1], argb[2], argb[3], argb[0]));
-        if constexpr (DepthBytes != 0) {
-            if (c.depthWrite) {
-                const uint32_t mask = c.depthMax << c.depthShift;
-                store<DepthBytes>(depths + x * DepthBytes, (word & ~mask) | depth << c.depthShift);
-            }
-        }
-    };
-
-    for (int x = x0; x < x1; ++x) {
-        pixel(x);
-        z += dz;
-        for (int i = 0; i < 7; ++i) colour[i] += dColour[i];
-        if constexpr (Textured) {
-            rhw += step.rhw;
-            uw += step.uw;
-            vw += step.vw;
-        }
+            store<PixelBytes>(target, codec->pack(argb[1], argb[2], argb[3], argb[0]));
+        if constexpr (DepthBytes != 0)
+            if (depthWrite)
+                store<DepthBytes>(depths + x * DepthBytes,
+                                  (word & ~depthMask) | depth << depthShift);
     }
 }
 

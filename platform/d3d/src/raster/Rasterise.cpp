@@ -1,5 +1,7 @@
 #include "raster/Rasterise.h"
 
+#include "raster/Rounding.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -124,7 +126,7 @@ void drawLine(const PixelContext& c, const ScreenVertex& a, const ScreenVertex& 
     const bool alongX = std::fabs(b.x - a.x) >= std::fabs(b.y - a.y);
     const double from = alongX ? a.x : a.y, to = alongX ? b.x : b.y;
     const double minorFrom = alongX ? a.y : a.x, minorTo = alongX ? b.y : b.x;
-    const int64_t first = int64_t(std::floor(from + 0.5)), last = int64_t(std::floor(to + 0.5));
+    const int64_t first = floorToInt64(from + 0.5), last = floorToInt64(to + 0.5);
     if (first == last) return;
     double va[valueCount], vb[valueCount], values[valueCount];
     valuesOf(a, va);
@@ -132,7 +134,7 @@ void drawLine(const PixelContext& c, const ScreenVertex& a, const ScreenVertex& 
     const int64_t direction = last > first ? 1 : -1;
     for (int64_t i = first; i != last; i += direction) {
         const double t = std::clamp((double(i) - from) / (to - from), 0.0, 1.0);
-        const int64_t minor = int64_t(std::floor(minorFrom + (minorTo - minorFrom) * t + 0.5));
+        const int64_t minor = floorToInt64(minorFrom + (minorTo - minorFrom) * t + 0.5);
         for (int k = 0; k < valueCount; ++k) values[k] = va[k] + (vb[k] - va[k]) * t;
         drawPixel(c, int(alongX ? i : minor), int(alongX ? minor : i), values);
     }
@@ -142,7 +144,7 @@ void drawPoint(const PixelContext& c, const ScreenVertex& v) {
     if (!drawable(v)) return;
     double values[valueCount];
     valuesOf(v, values);
-    drawPixel(c, int(std::floor(v.x + 0.5)), int(std::floor(v.y + 0.5)), values);
+    drawPixel(c, int(floorToInt64(v.x + 0.5)), int(floorToInt64(v.y + 0.5)), values);
 }
 
 } // namespace raster

@@ -1,6 +1,7 @@
 #include "raster/Targets.h"
 
 #include "raster/ColourCodec.h"
+#include "raster/PixelMemory.h"
 
 #include <algorithm>
 #include <cstring>
@@ -40,8 +41,11 @@ bool RenderTarget::usable() const {
 }
 
 bool DepthBuffer::usable() const {
+    const machine::Channel field = machine::channelOf(mask);
+    const bool contiguous =
+        mask != 0 && (mask >> field.shift) == (0xFFFFFFFFu >> (32 - field.bits));
     return bits && width > 0 && height > 0 && (bitsPerPixel == 16 || bitsPerPixel == 32) &&
-           mask != 0 && (bitsPerPixel == 32 || mask <= 0xFFFF);
+           contiguous && (bitsPerPixel == 32 || mask <= 0xFFFF);
 }
 
 namespace {
@@ -59,12 +63,13 @@ void fill(uint8_t* bits, int pitch, int bytesPerPixel, Rect area, uint32_t raw) 
 
 } // namespace
 
-void clearTarget(const RenderTarget& target, Rect area, uint32_t rgb) {
+void clearTarget(const RenderTarget& target, Rect area, uint32_t argb) {
     if (!target.usable()) return;
     const machine::PixelBuffer& p = target.pixels;
-    const uint32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
-    const uint32_t raw = p.format.palettised() ? target.palette->nearest(r, g, b)
-                                               : ColourCodec::of(p.format).pack(r, g, b, 0xFF);
+    const uint32_t r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+    const uint32_t raw = p.format.palettised()
+                             ? target.palette->nearest(r, g, b)
+                             : ColourCodec::of(p.format).pack(r, g, b, argb >> 24);
     fill(p.bits, p.pitch, p.format.bytesPerPixel(), intersect(area, {0, 0, p.width, p.height}),
          raw);
 }
@@ -88,10 +93,7 @@ void clearDepth(const DepthBuffer& depth, Rect area, float z) {
     for (int y = area.top; y < area.bottom; ++y)
         for (int x = area.left; x < area.right; ++x) {
             uint8_t* word = depth.row(y) + int64_t(x) * bytes;
-            uint32_t old = 0;
-            std::memcpy(&old, word, bytes);
-            const uint32_t kept = (old & ~depth.mask) | value;
-            std::memcpy(word, &kept, bytes);
+            store(word, (load(word, bytes) & ~depth.mask) | value, bytes);
         }
 }
 

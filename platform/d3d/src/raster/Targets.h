@@ -40,8 +40,8 @@ struct RenderTarget {
     bool usable() const;
 };
 
-// A depth buffer of 16 or 32-bit words; the depth sits under mask (0 near .. mask's full value
-// far), bits outside it are kept.
+// A depth buffer of 16 or 32-bit words; the depth sits under mask, one run of bits (0 near ..
+// the full value far), bits outside it are kept.
 struct DepthBuffer {
     uint8_t* bits = nullptr;
     int width = 0, height = 0, pitch = 0;
@@ -55,8 +55,9 @@ struct DepthBuffer {
 // The depth word for z (0..1, clamped): z x the mask's full value, rounded, under the mask.
 uint32_t depthValue(const DepthBuffer& depth, float z);
 
-// Fills the part of area inside the target with rgb (0x00RRGGBB).
-void clearTarget(const RenderTarget& target, Rect area, uint32_t rgb);
+// Fills the part of area inside the target with the colour 0xAARRGGBB (the alpha where the
+// target has an alpha channel).
+void clearTarget(const RenderTarget& target, Rect area, uint32_t argb);
 // Fills the part of area inside the depth buffer with depth z (0..1, clamped).
 void clearDepth(const DepthBuffer& depth, Rect area, float z);
 

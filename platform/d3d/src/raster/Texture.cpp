@@ -1,7 +1,9 @@
 #include "raster/Texture.h"
 
+#include "raster/PixelMemory.h"
+#include "raster/Rounding.h"
+
 #include <algorithm>
-#include <cmath>
 
 namespace raster {
 
@@ -24,7 +26,8 @@ uint32_t TextureSampler::decode(uint32_t raw) const {
 }
 
 uint32_t TextureSampler::raw(int x, int y) const {
-    return machine::readPixel(texels_.format, texels_.row(y), x);
+    const int bytes = texels_.format.bytesPerPixel();
+    return load(texels_.row(y) + x * bytes, bytes);
 }
 
 namespace {
@@ -62,7 +65,7 @@ int TextureSampler::wrapY(int y) const {
 
 Texel TextureSampler::sample(float u, float v) const {
     const float fx = toTexels(u, texels_.width), fy = toTexels(v, texels_.height);
-    const uint32_t nearest = raw(wrapX(int(std::floor(fx))), wrapY(int(std::floor(fy))));
+    const uint32_t nearest = raw(wrapX(floorToInt(fx)), wrapY(floorToInt(fy)));
     Texel t;
     t.transparent = key_ && nearest >= key_->low && nearest <= key_->high;
     if (filter_ == TextureFilter::Point) {
@@ -70,10 +73,10 @@ Texel TextureSampler::sample(float u, float v) const {
         return t;
     }
     const float gx = fx - 0.5f, gy = fy - 0.5f;
-    const float left = std::floor(gx), top = std::floor(gy);
-    const uint32_t wx = uint32_t((gx - left) * 256), wy = uint32_t((gy - top) * 256);
-    const int x0 = wrapX(int(left)), x1 = wrapX(int(left) + 1);
-    const int y0 = wrapY(int(top)), y1 = wrapY(int(top) + 1);
+    const int left = floorToInt(gx), top = floorToInt(gy);
+    const uint32_t wx = uint32_t((gx - float(left)) * 256), wy = uint32_t((gy - float(top)) * 256);
+    const int x0 = wrapX(left), x1 = wrapX(left + 1);
+    const int y0 = wrapY(top), y1 = wrapY(top + 1);
     const uint32_t upper = lerpChannels(decode(raw(x0, y0)), decode(raw(x1, y0)), wx);
     const uint32_t lower = lerpChannels(decode(raw(x0, y1)), decode(raw(x1, y1)), wx);
     t.argb = lerpChannels(upper, lower, wy);
