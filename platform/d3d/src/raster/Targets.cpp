@@ -3,8 +3,9 @@
 #include "raster/ColourCodec.h"
 #include "raster/PixelMemory.h"
 
+#include "blit/Blitter.h"
+
 #include <algorithm>
-#include <cstring>
 
 namespace raster {
 
@@ -50,15 +51,10 @@ bool DepthBuffer::usable() const {
 
 namespace {
 
-// Writes raw into every pixel of area (already inside the buffer), one pattern row copied down.
-void fill(uint8_t* bits, int pitch, int bytesPerPixel, Rect area, uint32_t raw) {
+// Sets every pixel of area (already inside the buffer) to raw, through the blitters' fill.
+void fill(const machine::PixelBuffer& buffer, Rect area, uint32_t raw) {
     if (area.empty()) return;
-    std::vector<uint8_t> pattern(size_t(area.right - area.left) * bytesPerPixel);
-    for (size_t i = 0; i < pattern.size(); ++i)
-        pattern[i] = uint8_t(raw >> (8 * (i % bytesPerPixel)));
-    for (int y = area.top; y < area.bottom; ++y)
-        std::memcpy(bits + int64_t(y) * pitch + int64_t(area.left) * bytesPerPixel, pattern.data(),
-                    pattern.size());
+    blit::fastBlitter().fill(buffer, RECT{area.left, area.top, area.right, area.bottom}, raw);
 }
 
 } // namespace
@@ -70,8 +66,7 @@ void clearTarget(const RenderTarget& target, Rect area, uint32_t argb) {
     const uint32_t raw = p.format.palettised()
                              ? target.palette->nearest(r, g, b)
                              : ColourCodec::of(p.format).pack(r, g, b, argb >> 24);
-    fill(p.bits, p.pitch, p.format.bytesPerPixel(), intersect(area, {0, 0, p.width, p.height}),
-         raw);
+    fill(p, intersect(area, {0, 0, p.width, p.height}), raw);
 }
 
 uint32_t depthValue(const DepthBuffer& depth, float z) {
@@ -87,7 +82,9 @@ void clearDepth(const DepthBuffer& depth, Rect area, float z) {
     const int bytes = depth.bitsPerPixel / 8;
     const uint32_t value = depthValue(depth, z);
     if (depth.mask == (bytes == 2 ? 0xFFFFu : 0xFFFFFFFFu)) {
-        fill(depth.bits, depth.pitch, bytes, area, value);
+        const machine::PixelBuffer words{depth.bits, depth.width, depth.height, depth.pitch,
+                                         machine::PixelFormat::indexed(depth.bitsPerPixel)};
+        fill(words, area, value);
         return;
     }
     for (int y = area.top; y < area.bottom; ++y)
