@@ -48,5 +48,5 @@ TEST(MessageBox, TheLogNamesTheOwnerByItsCaption) {
     const auto boxes = m.log().recordsOf("box");
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text.substr(0, 21), "owner=\"kD tree demo\" ");
-    EXPECT_EQ(boxes[1].text.substr(0, 11), "owner=none ");
+    EXPECT_EQ(boxes[1].text.substr(0, 12), "owner=(nil) ");
 }

@@ -90,8 +90,8 @@ int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
         how = "answered";
     }
 
-    // The owner by its caption ("none" for a box without owner).
-    std::string owner = "none";
+    // The owner by its caption; "(nil)" for a box without owner.
+    std::string owner = "(nil)";
     if (hWnd) {
         char ownerCaption[256] = {};
         GetWindowTextA(hWnd, ownerCaption, sizeof ownerCaption);
