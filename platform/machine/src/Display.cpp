@@ -10,29 +10,32 @@
 namespace machine {
 namespace {
 
-// The twenty colours every palette-managed display keeps at both ends of its palette.
+// Dark and light primaries, greys and two tints: the colours every palette keeps.
 constexpr uint32_t kStaticLow[10] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080,
-                                     0x800080, 0x008080, 0xC0C0C0, 0xC0DCC0, 0xA6CAF0};
-constexpr uint32_t kStaticHigh[10] = {0xFFFBF0, 0xA0A0A4, 0x808080, 0xFF0000, 0x00FF00,
+                                     0x800080, 0x008080, 0xC0C0C0, 0xC8DCC8, 0xA8C8F0};
+constexpr uint32_t kStaticHigh[10] = {0xFFF8F0, 0xA0A0A4, 0x808080, 0xFF0000, 0x00FF00,
                                       0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
 
-// Static colours at 0-9 and 246-255, a 6x6x6 colour cube at 10-225 and a grey ramp at 226-245;
-// system.palette (comma-separated 0xRRGGBB values from index 0) replaces leading entries.
+// The 256 colours of the system palette, no two alike: the static colours at 0-9 and 246-255,
+// then a 6 x 6 x 6 colour cube without its corners (static colours already) and a ramp of 28
+// greys. system.palette (comma-separated 0xRRGGBB values from index 0) replaces leading entries.
 Palette makeSystemPalette(const Profile& profile) {
     Palette p{};
     for (int i = 0; i < 10; ++i) {
         p[i] = kStaticLow[i];
         p[246 + i] = kStaticHigh[i];
     }
-    int index = 10;
+    int next = 10;
     for (int r = 0; r < 6; ++r)
         for (int g = 0; g < 6; ++g)
-            for (int b = 0; b < 6; ++b)
-                p[index++] =
-                    uint32_t(r * 0x33) << 16 | uint32_t(g * 0x33) << 8 | uint32_t(b * 0x33);
-    for (int i = 1; i <= 20; ++i) {
-        const uint32_t v = uint32_t(i * 255 / 21);
-        p[index++] = v << 16 | v << 8 | v;
+            for (int b = 0; b < 6; ++b) {
+                const bool corner = (r % 5 == 0) && (g % 5 == 0) && (b % 5 == 0);
+                if (!corner)
+                    p[next++] = uint32_t(r * 51) << 16 | uint32_t(g * 51) << 8 | uint32_t(b * 51);
+            }
+    for (int k = 1; next < 246; ++k) {
+        const uint32_t v = uint32_t((255 * k + 14) / 29);
+        p[next++] = v << 16 | v << 8 | v;
     }
     const std::string custom = profile.text("system.palette");
     size_t pos = 0;
@@ -71,6 +74,7 @@ std::string modeText(const DisplayMode& mode) {
 }
 
 int nearestIndex(const uint32_t* colours, int count, uint32_t rgb) {
+    if (count <= 0) return -1;
     const int r = int(rgb >> 16 & 0xFF), g = int(rgb >> 8 & 0xFF), b = int(rgb & 0xFF);
     int best = 0;
     int bestDistance = 1 << 30;

@@ -29,7 +29,7 @@ std::string modeText(const DisplayMode& mode);
 using Palette = std::array<uint32_t, 256>;
 
 // The index of the entry nearest to rgb (squared distance over the three channels; ties go to
-// the lowest index).
+// the lowest index); -1 for no entries.
 int nearestIndex(const uint32_t* colours, int count, uint32_t rgb);
 
 // The display adapter: the modes it offers, the current mode and its framebuffer, the hardware

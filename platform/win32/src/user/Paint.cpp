@@ -117,9 +117,10 @@ BOOL WINAPI GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase) {
     const RECT bounds = w->update.bounds();
     if (lpRect) *lpRect = bounds;
     if (bErase && w->erasePending && !w->update.empty()) {
-        if (const HDC dc = standin::user::openPaintDC(hWnd, standin::user::paintClip(wm, w))) {
+        if (const HDC dc = standin::user::openWindowDC(hWnd, standin::WindowArea::Client,
+                                                       standin::user::paintClip(wm, w))) {
             w->erasePending = wm.send(w, WM_ERASEBKGND, WPARAM(dc), 0) == 0;
-            standin::user::closePaintDC(hWnd, dc);
+            standin::user::closeWindowDC(dc);
         }
     }
     return w->update.empty() ? FALSE : TRUE;
@@ -160,16 +161,33 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
     lpPaint->rcPaint = w->update.bounds();
     w->update.clear();
     w->erasePending = false;
-    const HDC dc = standin::user::openPaintDC(hWnd, clip);
+    const HDC dc = standin::user::openWindowDC(hWnd, standin::WindowArea::Client, clip);
     lpPaint->hdc = dc;
     lpPaint->fErase = erase;
     if (erase && dc) lpPaint->fErase = wm.send(w, WM_ERASEBKGND, WPARAM(dc), 0) == 0;
     return dc;
 }
 
-BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) {
-    if (lpPaint && lpPaint->hdc) standin::user::closePaintDC(hWnd, lpPaint->hdc);
+BOOL WINAPI EndPaint(HWND, const PAINTSTRUCT* lpPaint) {
+    if (lpPaint && lpPaint->hdc) standin::user::closeWindowDC(lpPaint->hdc);
     return TRUE;
+}
+
+// Window DCs draw on what of the window is visible; the screen's DC (NULL) on the whole screen.
+HDC WINAPI GetDC(HWND hWnd) {
+    if (hWnd && !WindowManager::get().find(hWnd)) return nullptr;
+    return standin::user::openWindowDC(hWnd, standin::WindowArea::Client,
+                                       standin::visibleRegion(hWnd, standin::WindowArea::Client));
+}
+
+HDC WINAPI GetWindowDC(HWND hWnd) {
+    if (hWnd && !WindowManager::get().find(hWnd)) return nullptr;
+    return standin::user::openWindowDC(hWnd, standin::WindowArea::Whole,
+                                       standin::visibleRegion(hWnd, standin::WindowArea::Whole));
+}
+
+int WINAPI ReleaseDC(HWND, HDC hDC) {
+    return standin::user::closeWindowDC(hDC) ? 1 : 0;
 }
 
 namespace standin {
