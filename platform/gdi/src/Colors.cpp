@@ -1,42 +1,19 @@
 #include "standin/Colors.h"
 
+#include <machine/Machine.h>
+
 #include <algorithm>
 
 namespace standin {
 namespace {
 
-// Dark and light primaries, greys and two tints: the colours every palette keeps.
-constexpr uint32_t kStaticLow[10] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080,
-                                     0x800080, 0x008080, 0xC0C0C0, 0xC8DCC8, 0xA8C8F0};
-constexpr uint32_t kStaticHigh[10] = {0xFFF8F0, 0xA0A0A4, 0x808080, 0xFF0000, 0x00FF00,
-                                      0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
-
-std::array<uint32_t, 256> makeSystemPalette() {
-    std::array<uint32_t, 256> p{};
-    for (int i = 0; i < 10; ++i) {
-        p[i] = kStaticLow[i];
-        p[246 + i] = kStaticHigh[i];
-    }
-    // The cube's corners are static colours already: no colour appears twice.
-    int next = 10;
-    for (int r = 0; r < 6; ++r)
-        for (int g = 0; g < 6; ++g)
-            for (int b = 0; b < 6; ++b) {
-                const bool corner = (r % 5 == 0) && (g % 5 == 0) && (b % 5 == 0);
-                if (!corner) p[next++] = uint32_t(r * 51) << 16 | g * 51 << 8 | b * 51;
-            }
-    for (int k = 1; next < 246; ++k) {
-        const uint32_t v = uint32_t((255 * k + 14) / 29);
-        p[next++] = v << 16 | v << 8 | v;
-    }
-    return p;
-}
-
+// The dark colours and the light ones of the system palette's static colours.
 std::array<uint32_t, 16> makeSixteenColours() {
+    const auto& system = systemPalette();
     std::array<uint32_t, 16> p{};
     for (int i = 0; i < 8; ++i) {
-        p[i] = kStaticLow[i];
-        p[8 + i] = kStaticHigh[2 + i];
+        p[i] = system[i];
+        p[8 + i] = system[248 + i];
     }
     return p;
 }
@@ -44,8 +21,7 @@ std::array<uint32_t, 16> makeSixteenColours() {
 } // namespace
 
 const std::array<uint32_t, 256>& systemPalette() {
-    static const std::array<uint32_t, 256> palette = makeSystemPalette();
-    return palette;
+    return machine::Machine::current().display().systemPalette();
 }
 
 std::span<const uint32_t> defaultPalette(int bitsPerPixel) {
@@ -62,21 +38,7 @@ std::span<const uint32_t> defaultPalette(int bitsPerPixel) {
 }
 
 int nearestIndex(std::span<const uint32_t> palette, uint32_t rgb) {
-    const int r = int(rgb >> 16 & 0xFF), g = int(rgb >> 8 & 0xFF), b = int(rgb & 0xFF);
-    int best = -1;
-    int bestDistance = 0;
-    for (size_t i = 0; i < palette.size(); ++i) {
-        const int dr = int(palette[i] >> 16 & 0xFF) - r;
-        const int dg = int(palette[i] >> 8 & 0xFF) - g;
-        const int db = int(palette[i] & 0xFF) - b;
-        const int distance = dr * dr + dg * dg + db * db;
-        if (best < 0 || distance < bestDistance) {
-            best = int(i);
-            bestDistance = distance;
-            if (distance == 0) break;
-        }
-    }
-    return best;
+    return machine::nearestIndex(palette.data(), int(palette.size()), rgb);
 }
 
 uint32_t pixelOfRgb(const machine::PixelFormat& format, std::span<const uint32_t> palette,

@@ -1,5 +1,8 @@
 #include "machine/Machine.h"
 
+#include "machine/DisplayDump.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -25,15 +28,6 @@ int64_t envNumber(const char* name) {
     char* end = nullptr;
     const long long n = std::strtoll(v.c_str(), &end, 10);
     if (*end != '\0' || n < 0) throw std::runtime_error(std::string(name) + " is not a number");
-    return n;
-}
-
-int64_t wordNumber(const ScriptLine& line, size_t index) {
-    if (index >= line.words.size()) throw ScriptError("a number is missing");
-    const std::string& w = line.words[index];
-    char* end = nullptr;
-    const long long n = std::strtoll(w.c_str(), &end, 0);
-    if (w.empty() || *end != '\0') throw ScriptError("'" + w + "' is not a number");
     return n;
 }
 
@@ -68,12 +62,16 @@ Machine* fromEnvironment(const std::function<Machine*(Profile)>& make) {
 
 Machine::Machine(Profile profile)
     : profile_(std::move(profile)),
-      clock_(clockMode(profile_), uint32_t(profile_.number("clock.start_ms"))),
-      realStart_(std::chrono::steady_clock::now()) {
+      clock_(clockMode(profile_), uint32_t(profile_.number("clock.start_ms"))), display_(*this),
+      input_(*this), realStart_(std::chrono::steady_clock::now()) {
     maxMs_ = envNumber("STANDIN_MAX_MS");
     maxRealMs_ = envNumber("STANDIN_MAX_REAL_MS");
     clock_.setOnAdvance([this] { checkWatchdogs(); });
     registerSteps();
+    addFailureDump([this](const std::string& stem) {
+        writeDisplayBmp(stem + "-screen.bmp", display_, 0, 0, display_.mode().width,
+                        display_.mode().height);
+    });
 }
 
 Machine& Machine::current() {
@@ -135,15 +133,93 @@ std::optional<std::vector<std::string>> Machine::awaitAnswer(std::string_view ki
             queue.pop_front();
             return answer;
         }
+        // Only the script answers; a person answers on the host's own surface.
         if (!script_.loaded() || script_.finished()) return std::nullopt;
-        const uint64_t now = clock_.nowUs();
-        if (script_.wakeUs() > now)
-            clock_.waitUntilUs(script_.wakeUs());
-        else if (clock_.isVirtual())
-            clock_.advanceUs(1000); // a condition that cannot come true here times out
-        else
-            clock_.sleepMs(1);
+        idle(0);
     }
+}
+
+bool Machine::idle(uint64_t dueUs) {
+    const bool scriptRunning = script_.loaded() && !script_.finished();
+    uint64_t wake = dueUs;
+    if (scriptRunning && script_.wakeUs() != 0)
+        wake = wake == 0 ? script_.wakeUs() : std::min(wake, script_.wakeUs());
+    if (host_) {
+        host_->wait(wake);
+        return true;
+    }
+    const uint64_t now = clock_.nowUs();
+    if (wake > now) {
+        clock_.waitUntilUs(wake);
+        return true;
+    }
+    if (wake != 0) return true;
+    if (!scriptRunning) return false;
+    // A step waits for something the program may yet do; a condition that never comes true
+    // times out.
+    if (clock_.isVirtual())
+        clock_.advanceUs(1000);
+    else
+        clock_.sleepMs(1);
+    return true;
+}
+
+void Machine::stall(std::string_view where) {
+    record("stall", where);
+    terminate(kExitStalled,
+              "nothing can happen any more while the program waits in " + std::string(where));
+}
+
+int Machine::programEnded(int code) {
+    if (!script_.loaded() || script_.finished()) return code;
+    const ScriptLine* line = script_.current();
+    if (line->words.size() == 3 && line->words[0] == "expect" && line->words[1] == "exit") {
+        if (line->numberAt(2) == code) {
+            record("script", "exit " + std::to_string(code) + " as expected");
+            return code;
+        }
+        record("script", "end " + std::to_string(kExitScriptFailed) + " exit " +
+                             std::to_string(code) + " instead of " + line->words[2]);
+        std::cerr << "stand-in: the program ended with " << code << ", the script expected "
+                  << line->words[2] << "\n";
+        return kExitScriptFailed;
+    }
+    record("script", "end " + std::to_string(kExitScriptFailed) + " program ended at line " +
+                         std::to_string(line->number));
+    std::cerr << "stand-in: the program ended with " << code << " before script line "
+              << line->number << " (" << line->text << ")\n";
+    return kExitScriptFailed;
+}
+
+int Machine::addListener(std::function<void(MachineEvent)> listener) {
+    listeners_.emplace_back(nextListener_, std::move(listener));
+    return nextListener_++;
+}
+
+void Machine::removeListener(int id) {
+    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void Machine::notify(MachineEvent event) {
+    const auto listeners = listeners_; // a listener may add or remove listeners
+    for (const auto& [id, listener] : listeners) listener(event);
+}
+
+void Machine::chargeTransfer(Transfer kind, int64_t bytes) {
+    if (!clock_.isVirtual() || bytes <= 0) return;
+    static const char* const keys[] = {"cost.video_to_video_mbps", "cost.system_to_video_mbps",
+                                       "cost.fill_mbps", "cost.gdi_mbps"};
+    const int64_t mbps = profile_.number(keys[int(kind)], 0);
+    if (mbps <= 0) return;
+    costCarryUs_ += double(bytes) / double(mbps); // bytes / (MB/s) is microseconds
+    const uint64_t whole = uint64_t(costCarryUs_);
+    costCarryUs_ -= double(whole);
+    clock_.advanceUs(whole);
+}
+
+void Machine::chargeLoopTurn() {
+    if (!clock_.isVirtual()) return;
+    clock_.advanceUs(uint64_t(std::max<int64_t>(0, profile_.number("cost.loop_us", 0))));
 }
 
 void Machine::poll() {
@@ -151,6 +227,7 @@ void Machine::poll() {
     polling_ = true;
     try {
         checkWatchdogs();
+        if (host_) host_->pump();
         script_.run(*this);
     } catch (const ScriptError& e) {
         polling_ = false;
@@ -184,7 +261,7 @@ void Machine::checkWatchdogs() {
 void Machine::registerSteps() {
     // wait ms <n>: machine time passes (at once on the virtual clock when the program idles).
     script_.registerStep("wait ms", [](Machine& m, const ScriptLine& line, StepState& state) {
-        const uint64_t until = state.startUs + uint64_t(wordNumber(line, 2)) * 1000;
+        const uint64_t until = state.startUs + uint64_t(line.numberAt(2)) * 1000;
         state.wakeUs = until;
         return m.clock().nowUs() >= until ? StepResult::Done : StepResult::Wait;
     });
@@ -197,14 +274,14 @@ void Machine::registerSteps() {
     });
     script_.registerStep("clock advance", [](Machine& m, const ScriptLine& line, StepState&) {
         if (!m.clock().isVirtual()) throw ScriptError("clock advance needs the virtual clock");
-        m.clock().advanceUs(uint64_t(wordNumber(line, 2)) * 1000);
+        m.clock().advanceUs(uint64_t(line.numberAt(2)) * 1000);
         return StepResult::Done;
     });
     // fault <op> <code> [count]
     script_.registerStep("fault", [](Machine& m, const ScriptLine& line, StepState&) {
         if (line.words.size() < 3) throw ScriptError("fault takes an operation and a code");
-        const int count = line.words.size() > 3 ? int(wordNumber(line, 3)) : 1;
-        m.faults().failNext(line.words[1], int32_t(uint32_t(wordNumber(line, 2))), count);
+        const int count = line.words.size() > 3 ? int(line.numberAt(3)) : 1;
+        m.faults().failNext(line.words[1], int32_t(uint32_t(line.numberAt(2))), count);
         return StepResult::Done;
     });
     // set <key> <value>
@@ -219,8 +296,65 @@ void Machine::registerSteps() {
         m.answers(line.words[1]).emplace_back(line.words.begin() + 2, line.words.end());
         return StepResult::Done;
     });
+    // wait frames <n>: n more frames reach the screen.
+    script_.registerStep("wait frames", [](Machine& m, const ScriptLine& line, StepState& state) {
+        if (!state.data.has_value()) state.data = m.display().presentCount();
+        return m.display().presentCount() >=
+                       std::any_cast<uint64_t>(state.data) + uint64_t(line.numberAt(2))
+                   ? StepResult::Done
+                   : StepResult::Wait;
+    });
+    // wait log "<text>": a record whose category and fields contain text, after the record an
+    // earlier wait log matched.
+    script_.registerStep("wait log", [](Machine& m, const ScriptLine& line, StepState&) {
+        line.expectWords(3, "wait log \"<text>\"");
+        const auto& records = m.log().records();
+        for (size_t i = m.logCursor_; i < records.size(); ++i) {
+            if ((records[i].category + " " + records[i].text).find(line.words[2]) ==
+                std::string::npos)
+                continue;
+            m.logCursor_ = i + 1;
+            return StepResult::Done;
+        }
+        return StepResult::Wait;
+    });
+    // expect exit <code>: the program ends by itself with code (see programEnded).
+    script_.registerStep("expect exit", [](Machine&, const ScriptLine& line, StepState&) {
+        line.expectWords(3, "expect exit <code>");
+        line.numberAt(2);
+        return StepResult::Wait;
+    });
+    script_.registerStep("lose-surfaces", [](Machine& m, const ScriptLine& line, StepState&) {
+        const bool all = line.words.size() > 1 && line.words[1] == "all";
+        m.notify(all ? MachineEvent::AllSurfacesLost : MachineEvent::VideoSurfacesLost);
+        return StepResult::Done;
+    });
+    script_.registerStep("take-display", [](Machine& m, const ScriptLine&, StepState&) {
+        m.display().takeDisplay();
+        return StepResult::Done;
+    });
+    script_.registerStep("give-display", [](Machine& m, const ScriptLine&, StepState&) {
+        m.display().giveDisplay();
+        return StepResult::Done;
+    });
+    script_.registerStep("focus-loss", [](Machine& m, const ScriptLine&, StepState&) {
+        m.display().loseFocus();
+        return StepResult::Done;
+    });
+    script_.registerStep("focus-gain", [](Machine& m, const ScriptLine&, StepState&) {
+        m.display().gainFocus();
+        return StepResult::Done;
+    });
+    // dump screen <file.bmp>: what the display shows, as a 24-bit BMP.
+    script_.registerStep("dump screen", [](Machine& m, const ScriptLine& line, StepState&) {
+        line.expectWords(3, "dump screen <file.bmp>");
+        const DisplayMode& mode = m.display().mode();
+        if (!writeDisplayBmp(line.words[2], m.display(), 0, 0, mode.width, mode.height))
+            throw ScriptError("cannot write " + line.words[2]);
+        return StepResult::Done;
+    });
     script_.registerStep("quit", [](Machine& m, const ScriptLine& line, StepState&) -> StepResult {
-        m.terminate(line.words.size() > 1 ? int(wordNumber(line, 1)) : 0, "quit by the script");
+        m.terminate(line.words.size() > 1 ? int(line.numberAt(1)) : 0, "quit by the script");
     });
 }
 

@@ -43,6 +43,7 @@ Profile Profile::defaults() {
     p.set("memory.physical", "host");
     p.set("drives", "C:fixed:/;D:cdrom:");
     p.set("files.readonly", "");
+    p.set("env.D3DPATH", "");
     p.set("dialogs.change_cwd", "true");
     p.set("clock.mode", "real");
     p.set("clock.start_ms", "0");

@@ -2,6 +2,7 @@
 
 #include "machine/Machine.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -24,6 +25,19 @@ const StepHandler* find(const std::map<std::string, StepHandler, std::less<>>& t
 }
 
 } // namespace
+
+int64_t ScriptLine::numberAt(size_t index) const {
+    if (index >= words.size()) throw ScriptError("a number is missing");
+    const std::string& w = words[index];
+    char* end = nullptr;
+    const long long n = std::strtoll(w.c_str(), &end, 0);
+    if (w.empty() || *end != '\0') throw ScriptError("'" + w + "' is not a number");
+    return n;
+}
+
+void ScriptLine::expectWords(size_t count, std::string_view usage) const {
+    if (words.size() != count) throw ScriptError("usage: " + std::string(usage));
+}
 
 void registerStep(std::string_view verb, StepHandler handler) {
     globalSteps().insert_or_assign(std::string(verb), std::move(handler));

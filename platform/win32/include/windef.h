@@ -125,10 +125,14 @@ inline bool operator==(const GUID& a, const GUID& b) {
         if (a.Data4[i] != b.Data4[i]) return false;
     return true;
 }
-inline bool operator!=(const GUID& a, const GUID& b) { return !(a == b); }
+inline bool operator!=(const GUID& a, const GUID& b) {
+    return !(a == b);
+}
 
-#define MAKEWORD(lo, hi) ((WORD)(((BYTE)((DWORD_PTR)(lo)&0xFF)) | (((WORD)((BYTE)((DWORD_PTR)(hi)&0xFF))) << 8)))
-#define MAKELONG(lo, hi) ((LONG)(((WORD)((DWORD_PTR)(lo)&0xFFFF)) | (((DWORD)((WORD)((DWORD_PTR)(hi)&0xFFFF))) << 16)))
+#define MAKEWORD(lo, hi)                                                                           \
+    ((WORD)(((BYTE)((DWORD_PTR)(lo)&0xFF)) | (((WORD)((BYTE)((DWORD_PTR)(hi)&0xFF))) << 8)))
+#define MAKELONG(lo, hi)                                                                           \
+    ((LONG)(((WORD)((DWORD_PTR)(lo)&0xFFFF)) | (((DWORD)((WORD)((DWORD_PTR)(hi)&0xFFFF))) << 16)))
 #define LOWORD(l) ((WORD)((DWORD_PTR)(l)&0xFFFF))
 #define HIWORD(l) ((WORD)(((DWORD_PTR)(l) >> 16) & 0xFFFF))
 #define LOBYTE(w) ((BYTE)((DWORD_PTR)(w)&0xFF))
@@ -149,6 +153,8 @@ inline bool operator!=(const GUID& a, const GUID& b) { return !(a == b); }
 #define E_INVALIDARG ((HRESULT)0x80070057)
 #define E_POINTER ((HRESULT)0x80004003)
 #define E_NOTIMPL ((HRESULT)0x80004001)
-#define MAKE_HRESULT(sev, fac, code) ((HRESULT)(((unsigned long)(sev) << 31) | ((unsigned long)(fac) << 16) | ((unsigned long)(code))))
+#define MAKE_HRESULT(sev, fac, code)                                                               \
+    ((HRESULT)(((unsigned long)(sev) << 31) | ((unsigned long)(fac) << 16) |                       \
+               ((unsigned long)(code))))
 
 #define MAX_PATH 260

@@ -1,6 +1,7 @@
 #pragma once
 // The registry, read only: keys and values come from the machine profile.
 #include "windef.h"
+#include "winerror.h"
 
 typedef DWORD REGSAM;
 
@@ -20,13 +21,6 @@ typedef DWORD REGSAM;
 
 #define REG_NONE 0
 #define REG_SZ 1
-
-#define ERROR_SUCCESS 0L
-#define ERROR_FILE_NOT_FOUND 2L
-#define ERROR_ACCESS_DENIED 5L
-#define ERROR_INVALID_HANDLE 6L
-#define ERROR_INVALID_PARAMETER 87L
-#define ERROR_MORE_DATA 234L
 
 LONG WINAPI RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samDesired,
                           PHKEY phkResult);

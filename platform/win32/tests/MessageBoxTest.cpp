@@ -33,3 +33,20 @@ TEST(MessageBox, AnAnswerTheBoxCannotTakeFailsTheRun) {
     m.script().loadText("answer box Yes\n");
     EXPECT_THROW(MessageBoxA(nullptr, "just OK", "c", MB_OK), machine::ScriptError);
 }
+
+TEST(MessageBox, TheLogNamesTheOwnerByItsCaption) {
+    Machine& m = Machine::resetForTest();
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "BoxOwner";
+    RegisterClassA(&wc);
+    const HWND owner = CreateWindowExA(0, "BoxOwner", "kD tree demo", WS_OVERLAPPEDWINDOW, 0, 0,
+                                       100, 100, nullptr, nullptr, nullptr, nullptr);
+    m.script().loadText("answer box OK\nanswer box OK\n");
+    MessageBoxA(owner, "owned", "c", MB_OK);
+    MessageBoxA(nullptr, "ownerless", "c", MB_OK);
+    const auto boxes = m.log().recordsOf("box");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text.substr(0, 21), "owner=\"kD tree demo\" ");
+    EXPECT_EQ(boxes[1].text.substr(0, 12), "owner=(nil) ");
+}

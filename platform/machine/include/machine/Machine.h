@@ -1,7 +1,10 @@
 #pragma once
 #include "machine/Clock.h"
+#include "machine/Display.h"
 #include "machine/EventLog.h"
 #include "machine/Faults.h"
+#include "machine/Host.h"
+#include "machine/Input.h"
 #include "machine/Profile.h"
 #include "machine/Script.h"
 
@@ -15,6 +18,21 @@
 #include <string_view>
 
 namespace machine {
+
+// What happens to the machine that layers above react to.
+enum class MachineEvent {
+    ModeChanged,       // the display mode changed (the framebuffer is new and clear)
+    VideoSurfacesLost, // every surface in video memory is lost (injected)
+    AllSurfacesLost,   // every surface is lost (injected)
+    DisplayTaken,      // another application took the display exclusively
+    DisplayGiven,      // ... and gave it back
+    FocusLost,         // the program lost the application focus
+    FocusGained,       // ... and got it back
+    CloseRequested,    // the person asked the program to close (host window closed)
+};
+
+// What a transfer of bytes costs on the virtual clock (cost.*_mbps).
+enum class Transfer { VideoToVideo, SystemToVideo, Fill, Gdi };
 
 // The virtual PC the stand-in APIs drive. One per process; the programs reach it only through
 // the APIs, tests and the input script directly.
@@ -38,6 +56,32 @@ public:
     EventLog& log() { return log_; }
     Faults& faults() { return faults_; }
     Script& script() { return script_; }
+    Display& display() { return display_; }
+    Input& input() { return input_; }
+
+    // What the host shows as its title: the program and its active window's caption.
+    const std::string& programName() const { return programName_; }
+    void setProgramName(std::string name) { programName_ = std::move(name); }
+    const std::string& activeCaption() const { return activeCaption_; }
+    void setActiveCaption(std::string caption) { activeCaption_ = std::move(caption); }
+
+    // The host that shows the machine; none is the headless host.
+    void setHost(std::unique_ptr<HostPort> host) { host_ = std::move(host); }
+    HostPort* host() { return host_.get(); }
+
+    int addListener(std::function<void(MachineEvent)> listener);
+    void removeListener(int id);
+    void notify(MachineEvent event);
+
+    // The cost model: on the virtual clock time moves on by bytes / cost.*_mbps microseconds,
+    // and by cost.loop_us for every turn of a message loop.
+    void chargeTransfer(Transfer kind, int64_t bytes);
+    void chargeLoopTurn();
+
+    // Nothing is ready at a poll point: lets time pass until the next thing can happen — dueUs
+    // (the caller's next due time, 0 for none), the script's next step, or host input. False
+    // when nothing can ever happen (no script step left, no host, nothing due): a stall.
+    bool idle(uint64_t dueUs);
 
     // Machine time in milliseconds, as the event log stamps it.
     uint32_t ms() const { return clock_.timeGetTime(); }
@@ -65,6 +109,13 @@ public:
     // Ends the run: logs, dumps what the dump hooks show, then the exit handler (default: the
     // process exits with code). Tests replace the handler.
     [[noreturn]] void terminate(int code, std::string_view why);
+    // The program ended by itself with code. A script still running must stand at
+    // "expect exit <code>" with that code; otherwise the run failed. Returns the code the
+    // process ends with.
+    int programEnded(int code);
+    // Nothing can ever happen again while the program waits at where: a "stall" record, then
+    // the run ends with kExitStalled.
+    [[noreturn]] void stall(std::string_view where);
     void setExitHandler(std::function<void(int, std::string_view)> handler) {
         exitHandler_ = std::move(handler);
     }
@@ -87,6 +138,15 @@ private:
     EventLog log_;
     Faults faults_;
     Script script_;
+    Display display_;
+    Input input_;
+    std::unique_ptr<HostPort> host_;
+    std::vector<std::pair<int, std::function<void(MachineEvent)>>> listeners_;
+    int nextListener_ = 1;
+    double costCarryUs_ = 0;
+    std::string programName_;
+    std::string activeCaption_;
+    size_t logCursor_ = 0; // the record after the one the last "wait log" matched
     std::deque<char> consoleKeys_;
     std::map<std::string, std::deque<std::vector<std::string>>, std::less<>> answers_;
     std::function<void(int, std::string_view)> exitHandler_;

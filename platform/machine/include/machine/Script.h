@@ -18,6 +18,11 @@ struct ScriptLine {
     int number = 0;
     std::string text;
     std::vector<std::string> words;
+
+    // Word index as a decimal or 0x number; throws ScriptError when it is missing or no number.
+    int64_t numberAt(size_t index) const;
+    // Throws ScriptError with the usage text unless the line has exactly count words.
+    void expectWords(size_t count, std::string_view usage) const;
 };
 
 // Where a running step keeps what it needs between poll points.

@@ -1,44 +1,64 @@
-// The machine's drives come from its profile: "drives" lists letter:kind:root entries, as in
-// "C:fixed:/;D:cdrom:". A letter not listed has no root.
+#include "Drives.h"
+
 #include <machine/Machine.h>
 #include <winbase.h>
 
-#include <string>
-#include <string_view>
+#include <cctype>
+#include <stdexcept>
 
+namespace standin {
 namespace {
 
-UINT driveType(std::string_view kind) {
-    if (kind == "fixed") return DRIVE_FIXED;
-    if (kind == "cdrom") return DRIVE_CDROM;
-    if (kind == "removable") return DRIVE_REMOVABLE;
-    if (kind == "remote") return DRIVE_REMOTE;
-    if (kind == "ramdisk") return DRIVE_RAMDISK;
+UINT typeNamed(const std::string& name) {
+    if (name == "fixed") return DRIVE_FIXED;
+    if (name == "cdrom") return DRIVE_CDROM;
+    if (name == "removable") return DRIVE_REMOVABLE;
+    if (name == "remote") return DRIVE_REMOTE;
+    if (name == "ramdisk") return DRIVE_RAMDISK;
     return DRIVE_UNKNOWN;
-}
-
-char upper(char c) {
-    return c >= 'a' && c <= 'z' ? char(c - 32) : c;
 }
 
 } // namespace
 
-UINT WINAPI GetDriveTypeA(LPCSTR lpRootPathName) {
-    const std::string_view root = lpRootPathName ? lpRootPathName : "";
-    const bool wellFormed =
-        root.size() >= 2 && root[1] == ':' &&
-        (root.size() == 2 || (root.size() == 3 && (root[2] == '\\' || root[2] == '/')));
-    if (!wellFormed) return DRIVE_NO_ROOT_DIR;
-    const std::string drives = machine::Machine::current().profile().text("drives");
-    std::string_view rest = drives;
-    while (!rest.empty()) {
-        const size_t end = rest.find(';');
-        const std::string_view entry = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        if (entry.size() >= 2 && entry[1] == ':' && upper(entry[0]) == upper(root[0])) {
-            const std::string_view kind = entry.substr(2, entry.find(':', 2) - 2);
-            return driveType(kind);
-        }
+std::vector<Drive> drives() {
+    std::vector<Drive> out;
+    const std::string list = machine::Machine::current().profile().text("drives");
+    size_t pos = 0;
+    while (pos < list.size()) {
+        const size_t end = std::min(list.find(';', pos), list.size());
+        const std::string item = list.substr(pos, end - pos);
+        pos = end + 1;
+        if (item.empty()) continue;
+        const size_t first = item.find(':');
+        const size_t second = first == std::string::npos ? first : item.find(':', first + 1);
+        if (first != 1 || !std::isalpha((unsigned char)item[0]) || second == std::string::npos)
+            throw std::runtime_error("drives: '" + item + "' is not <letter>:<kind>:<folder>");
+        Drive d;
+        d.letter = char(std::toupper((unsigned char)item[0]));
+        d.type = typeNamed(item.substr(first + 1, second - first - 1));
+        d.root = item.substr(second + 1);
+        d.hasRoot = !d.root.empty();
+        while (!d.root.empty() && d.root.back() == '/') d.root.pop_back();
+        out.push_back(d);
     }
-    return DRIVE_NO_ROOT_DIR;
+    return out;
+}
+
+std::optional<Drive> driveOf(char letter) {
+    letter = char(std::toupper((unsigned char)letter));
+    for (const Drive& d : drives())
+        if (d.letter == letter) return d;
+    return std::nullopt;
+}
+
+} // namespace standin
+
+UINT WINAPI GetDriveTypeA(LPCSTR lpRootPathName) {
+    // "X:", "X:\" and "X:/" name a drive; anything else is no root.
+    const std::string root = lpRootPathName ? lpRootPathName : "";
+    if (root.size() < 2 || root.size() > 3 || root[1] != ':' ||
+        (root.size() == 3 && root[2] != '\\' && root[2] != '/'))
+        return DRIVE_NO_ROOT_DIR;
+    const auto drive = standin::driveOf(root[0]);
+    return drive ? drive->type : DRIVE_NO_ROOT_DIR;
 }

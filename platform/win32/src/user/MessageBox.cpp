@@ -90,11 +90,16 @@ int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
         how = "answered";
     }
 
-    char owner[32];
-    std::snprintf(owner, sizeof owner, "%p", static_cast<void*>(hWnd));
+    // The owner by its caption; "(nil)" for a box without owner.
+    std::string owner = "(nil)";
+    if (hWnd) {
+        char ownerCaption[256] = {};
+        GetWindowTextA(hWnd, ownerCaption, sizeof ownerCaption);
+        owner = machine::quoted(ownerCaption);
+    }
     char flags[16];
     std::snprintf(flags, sizeof flags, "0x%X", uType);
-    m.record("box", std::string("owner=") + owner + " caption=" + machine::quoted(caption) +
+    m.record("box", "owner=" + owner + " caption=" + machine::quoted(caption) +
                         " text=" + machine::quoted(text) + " flags=" + flags +
                         " answer=" + chosen->name + " " + how);
     return chosen->id;

@@ -1,0 +1,84 @@
+#include "host/Convert.h"
+
+#include <cstring>
+
+namespace host {
+namespace {
+
+// Each conversion is built twice, for the baseline and for processors with AVX2, and the
+// faster one is chosen at load time.
+#define STANDIN_CONVERSION __attribute__((target_clones("avx2", "default")))
+
+STANDIN_CONVERSION void convert8(const machine::PixelBuffer& src, const machine::Palette& palette,
+                                 uint8_t* dst, int pitch) {
+    const uint32_t* __restrict lut = palette.data();
+    const int width = src.width, height = src.height; // locals: the stores cannot change them
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* __restrict in = src.row(y);
+        uint32_t* __restrict out = reinterpret_cast<uint32_t*>(dst + int64_t(y) * pitch);
+        for (int x = 0; x < width; ++x) out[x] = lut[in[x]];
+    }
+}
+
+// 5-6-5 or 5-5-5: each channel widened by repeating its top bits, as rawToRgb does.
+template <bool Green6>
+STANDIN_CONVERSION void convert16(const machine::PixelBuffer& src, uint8_t* dst, int pitch) {
+    const int width = src.width, height = src.height; // locals: the stores cannot change them
+    for (int y = 0; y < height; ++y) {
+        const uint16_t* __restrict in = reinterpret_cast<const uint16_t*>(src.row(y));
+        uint32_t* __restrict out = reinterpret_cast<uint32_t*>(dst + int64_t(y) * pitch);
+        for (int x = 0; x < width; ++x) {
+            const uint32_t v = in[x];
+            const uint32_t r = (v >> (Green6 ? 11 : 10)) & 31;
+            const uint32_t g = Green6 ? (v >> 5) & 63 : (v >> 5) & 31;
+            const uint32_t b = v & 31;
+            const uint32_t r8 = (r << 3) | (r >> 2);
+            const uint32_t g8 = Green6 ? (g << 2) | (g >> 4) : (g << 3) | (g >> 2);
+            const uint32_t b8 = (b << 3) | (b >> 2);
+            out[x] = r8 << 16 | g8 << 8 | b8;
+        }
+    }
+}
+
+STANDIN_CONVERSION void convert24(const machine::PixelBuffer& src, uint8_t* dst, int pitch) {
+    const int width = src.width, height = src.height; // locals: the stores cannot change them
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* __restrict in = src.row(y);
+        uint32_t* __restrict out = reinterpret_cast<uint32_t*>(dst + int64_t(y) * pitch);
+        for (int x = 0; x < width; ++x)
+            out[x] =
+                uint32_t(in[3 * x]) | uint32_t(in[3 * x + 1]) << 8 | uint32_t(in[3 * x + 2]) << 16;
+    }
+}
+
+void convert32(const machine::PixelBuffer& src, uint8_t* dst, int pitch) {
+    const size_t bytes = size_t(src.width) * 4;
+    for (int y = 0; y < src.height; ++y) std::memcpy(dst + int64_t(y) * pitch, src.row(y), bytes);
+}
+
+} // namespace
+
+void convertFrame(const machine::PixelBuffer& src, const machine::Palette& palette, uint8_t* dst,
+                  int dstPitch) {
+    switch (src.format.bitsPerPixel) {
+    case 8:
+        convert8(src, palette, dst, dstPitch);
+        break;
+    case 16:
+        if (src.format.greenMask == 0x07E0)
+            convert16<true>(src, dst, dstPitch);
+        else
+            convert16<false>(src, dst, dstPitch);
+        break;
+    case 24:
+        convert24(src, dst, dstPitch);
+        break;
+    case 32:
+        convert32(src, dst, dstPitch);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace host

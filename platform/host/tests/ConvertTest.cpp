@@ -1,0 +1,58 @@
+#include "host/Convert.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace machine;
+
+namespace {
+
+// A frame of width x height in format with rows padded by 5 bytes, filled by value(x, y).
+template <typename F>
+std::vector<uint8_t> frame(PixelFormat format, int width, int height, F value, PixelBuffer& view) {
+    const int pitch = int(format.rowBytes(width)) + 5;
+    std::vector<uint8_t> bits(size_t(pitch) * size_t(height), 0xEE);
+    view = {bits.data(), width, height, pitch, format};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) writePixel(format, view.row(y), x, value(x, y));
+    return bits;
+}
+
+std::vector<uint32_t> converted(const PixelBuffer& src, const Palette& palette) {
+    std::vector<uint32_t> out(size_t(src.width) * size_t(src.height), 0xDEADBEEF);
+    host::convertFrame(src, palette, reinterpret_cast<uint8_t*>(out.data()), src.width * 4);
+    return out;
+}
+
+} // namespace
+
+TEST(Convert, SixteenBitPixelsShowAsTheirColoursInBothLayouts) {
+    for (const PixelFormat f : {PixelFormat::rgb565(), PixelFormat::rgb555()}) {
+        PixelBuffer view;
+        const auto bits = frame(
+            f, 256, 256, [](int x, int y) { return uint32_t(y * 256 + x); }, view);
+        const auto out = converted(view, {});
+        for (uint32_t v = 0; v < 65536; ++v)
+            ASSERT_EQ(out[v], rawToRgb(f, v & (f == PixelFormat::rgb555() ? 0x7FFF : 0xFFFF)))
+                << f.greenMask << " " << v;
+    }
+}
+
+TEST(Convert, EightBitGoesThroughThePaletteAndDirectDepthsKeepTheirBytes) {
+    Palette palette{};
+    for (int i = 0; i < 256; ++i) palette[i] = uint32_t(i) * 0x010203u & 0xFFFFFF;
+    PixelBuffer view;
+    auto bits8 = frame(
+        PixelFormat::indexed(8), 17, 3, [](int x, int y) { return uint32_t(x * 7 + y); }, view);
+    auto out = converted(view, palette);
+    EXPECT_EQ(out[0], palette[0]);
+    EXPECT_EQ(out[17 * 2 + 16], palette[16 * 7 + 2]);
+    for (const PixelFormat f : {PixelFormat::bgr24(), PixelFormat::xrgb32()}) {
+        auto bits = frame(
+            f, 9, 2, [](int x, int y) { return uint32_t(0x123456 + x * 0x10101 + y); }, view);
+        out = converted(view, palette);
+        EXPECT_EQ(out[0], 0x123456u);
+        EXPECT_EQ(out[9 + 8], uint32_t(0x123456 + 8 * 0x10101 + 1));
+    }
+}

@@ -1,0 +1,114 @@
+// The real host path: the SDL window shows the display, and its pixels are read back from the
+// X server's screen, not from the machine's memory.
+#include "host/Host.h"
+
+#include <gtest/gtest.h>
+// After GoogleTest: the X headers define names like None and Bool as macros.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+constexpr int kWidth = 320, kHeight = 240;
+
+struct XScreen {
+    Display* display = XOpenDisplay(nullptr);
+    ~XScreen() {
+        if (display) XCloseDisplay(display);
+    }
+    // The whole root window as 0x00RRGGBB.
+    std::vector<uint32_t> grab(int& width, int& height) const {
+        const Window root = DefaultRootWindow(display);
+        XWindowAttributes attributes;
+        XGetWindowAttributes(display, root, &attributes);
+        width = attributes.width;
+        height = attributes.height;
+        XImage* image =
+            XGetImage(display, root, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+        std::vector<uint32_t> out(size_t(width) * size_t(height));
+        auto channel = [](unsigned long pixel, unsigned long mask) {
+            int shift = 0;
+            while (mask && !(mask & 1)) {
+                mask >>= 1;
+                ++shift;
+            }
+            return uint32_t((pixel >> shift) & 0xFF);
+        };
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const unsigned long p = XGetPixel(image, x, y);
+                out[size_t(y) * size_t(width) + size_t(x)] = channel(p, image->red_mask) << 16 |
+                                                             channel(p, image->green_mask) << 8 |
+                                                             channel(p, image->blue_mask);
+            }
+        XDestroyImage(image);
+        return out;
+    }
+};
+
+// Quadrants of four colours (given as raw values of the mode) and one odd pixel at (5, 7).
+void drawPattern(machine::Display& d, const uint32_t raw[5]) {
+    const machine::PixelBuffer fb = d.gdiSurface();
+    for (int y = 0; y < fb.height; ++y)
+        for (int x = 0; x < fb.width; ++x)
+            machine::writePixel(fb.format, fb.row(y), x,
+                                raw[(y >= fb.height / 2) * 2 + (x >= fb.width / 2)]);
+    machine::writePixel(fb.format, fb.row(7), 5, raw[4]);
+}
+
+// Where the pattern's top-left corner is on the screen, found by its colours.
+std::optional<std::pair<int, int>> find(const std::vector<uint32_t>& screen, int width, int height,
+                                        const uint32_t rgb[5]) {
+    auto at = [&](int x, int y) { return screen[size_t(y) * size_t(width) + size_t(x)]; };
+    for (int y = 0; y + kHeight <= height; ++y)
+        for (int x = 0; x + kWidth <= width; ++x)
+            if (at(x, y) == rgb[0] && at(x + kWidth - 1, y) == rgb[1] &&
+                at(x, y + kHeight - 1) == rgb[2] && at(x + kWidth - 1, y + kHeight - 1) == rgb[3] &&
+                at(x + 5, y + 7) == rgb[4])
+                return std::make_pair(x, y);
+    return std::nullopt;
+}
+
+} // namespace
+
+TEST(SdlHost, TheWindowShowsTheDisplayOnTheXScreenAtEveryDepth) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (./test runs this under Xvfb)";
+    setenv("SDL_RENDER_DRIVER", "software", 1); // exact pixels whatever the X server offers
+    machine::Machine& m = machine::Machine::resetForTest();
+    machine::Display& d = m.display();
+    ASSERT_TRUE(d.setMode({kWidth, kHeight, 32}));
+    const uint32_t colours[5] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x123456};
+    drawPattern(d, colours);
+    auto sdl = host::makeSdlHost(m);
+    ASSERT_TRUE(sdl) << "SDL could not open a window";
+    sdl->pump();
+    XScreen screen;
+    ASSERT_TRUE(screen.display);
+    int width = 0, height = 0;
+    auto pixels = screen.grab(width, height);
+    const auto origin = find(pixels, width, height, colours);
+    ASSERT_TRUE(origin) << "the 32-bit pattern is not on the screen";
+
+    // 8 bits through the hardware palette, then 16 bits as 5-6-5.
+    ASSERT_TRUE(d.setMode({kWidth, kHeight, 8}));
+    const uint32_t entries[5] = {0x804020, 0x20A0C0, 0xFFFF00, 0x000000, 0xFF00FF};
+    d.setPaletteEntries(100, entries, 5);
+    const uint32_t indices[5] = {100, 101, 102, 103, 104};
+    drawPattern(d, indices);
+    d.presented("test", 0);
+    sdl->pump();
+    pixels = screen.grab(width, height);
+    EXPECT_TRUE(find(pixels, width, height, entries)) << "the palettised pattern";
+
+    ASSERT_TRUE(d.setMode({kWidth, kHeight, 16}));
+    const uint32_t raw565[5] = {0xF800, 0x07E0, 0x001F, 0xFFFF, 0x0000};
+    const uint32_t shown565[5] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x000000};
+    drawPattern(d, raw565);
+    d.presented("test", 0);
+    sdl->pump();
+    pixels = screen.grab(width, height);
+    EXPECT_TRUE(find(pixels, width, height, shown565)) << "the 5-6-5 pattern";
+}

@@ -1,0 +1,28 @@
+// The entry of the platform's GUI programs: the machine from the environment, its host, the
+// process as the profile describes it and the program's declared imports, then the program's
+// own WinMain. Its result becomes the exit code once the input script has had its say.
+#include <host/Host.h>
+#include <standin/Modules.h>
+#include <standin/Paths.h>
+#include <windows.h>
+
+#include <string>
+
+int main(int argc, char** argv) {
+    machine::Machine& m = machine::Machine::current();
+    const std::string exe = standin::programHostPath();
+    m.setProgramName(exe.substr(exe.find_last_of('/') + 1));
+    standin::applyProcessProfile();
+    host::start(m);
+    standin::loadDeclaredImports();
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) commandLine += ' ';
+        commandLine += argv[i];
+    }
+    const int code =
+        WinMain(GetModuleHandleA(nullptr), nullptr, commandLine.data(), SW_SHOWDEFAULT);
+    const int exitCode = m.programEnded(code);
+    host::stop(m);
+    return exitCode;
+}

@@ -1,0 +1,235 @@
+// The module registry behind LoadLibraryA and GetProcAddress. Modules are the platform's own,
+// registered by the layers that implement them; a name is never looked for on disk, so a file
+// named like a module beside the program or in the current directory is never loaded.
+
+#include <machine/Machine.h>
+#include <standin/Modules.h>
+#include <standin/Paths.h>
+#include <winbase.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = char(std::tolower((unsigned char)c));
+    return out;
+}
+
+// "DDraw" and "ddraw.dll" name the same module.
+std::string canonicalName(std::string_view name) {
+    const size_t slash = name.find_last_of("\\/");
+    if (slash != std::string_view::npos) name = name.substr(slash + 1);
+    std::string out = lower(name);
+    if (out.find('.') == std::string::npos) out += ".dll";
+    return out;
+}
+
+struct Module {
+    std::string name; // canonical
+    std::vector<standin::ModuleExport> exports;
+    // State of the current run, cleared when the machine is replaced.
+    int loads = 0;
+    bool removed = false;
+    bool unloaded = false;
+    std::vector<std::string> hidden;
+};
+
+// The registry lives as long as the process: modules are never freed, so no program object
+// outlives its module's record.
+struct Registry {
+    std::vector<std::unique_ptr<Module>> modules;
+    std::vector<std::string> imports;
+    Module program; // the program's own module (its instance handle)
+
+    Registry() {
+        machine::Machine::onReset([this] {
+            for (auto& m : modules) {
+                m->loads = 0;
+                m->removed = m->unloaded = false;
+                m->hidden.clear();
+            }
+        });
+    }
+    Module* find(std::string_view name) {
+        const std::string key = canonicalName(name);
+        for (auto& m : modules)
+            if (m->name == key) return m.get();
+        return nullptr;
+    }
+    Module* byHandle(HMODULE h) {
+        for (auto& m : modules)
+            if (reinterpret_cast<HMODULE>(m.get()) == h) return m.get();
+        return nullptr;
+    }
+};
+
+Registry& registry() {
+    static auto* r = new Registry;
+    return *r;
+}
+
+void logLibrary(const char* what, const Module& m) {
+    machine::Machine::current().record("library", std::string(what) + " " + m.name + " " +
+                                                      std::to_string(m.loads));
+}
+
+Module& scriptModule(const machine::ScriptLine& line) {
+    Module* m = registry().find(line.words[1]);
+    if (!m) throw machine::ScriptError("there is no built-in module " + line.words[1]);
+    return *m;
+}
+
+machine::StepRegistration g_removeLibrary("remove-library",
+                                          [](machine::Machine&, const machine::ScriptLine& line,
+                                             machine::StepState&) {
+                                              line.expectWords(2, "remove-library <module>");
+                                              scriptModule(line).removed = true;
+                                              return machine::StepResult::Done;
+                                          });
+machine::StepRegistration g_hideExport("hide-export",
+                                       [](machine::Machine&, const machine::ScriptLine& line,
+                                          machine::StepState&) {
+                                           line.expectWords(3, "hide-export <module> <function>");
+                                           scriptModule(line).hidden.push_back(line.words[2]);
+                                           return machine::StepResult::Done;
+                                       });
+machine::StepRegistration g_unloadModule("unload-module",
+                                         [](machine::Machine&, const machine::ScriptLine& line,
+                                            machine::StepState&) {
+                                             line.expectWords(2, "unload-module <module>");
+                                             scriptModule(line).unloaded = true;
+                                             return machine::StepResult::Done;
+                                         });
+
+} // namespace
+
+namespace standin {
+
+void registerModule(std::string_view name, std::vector<ModuleExport> exports) {
+    Registry& r = registry();
+    if (Module* m = r.find(name)) {
+        m->exports = std::move(exports);
+        return;
+    }
+    auto m = std::make_unique<Module>();
+    m->name = canonicalName(name);
+    m->exports = std::move(exports);
+    r.modules.push_back(std::move(m));
+}
+
+ImportDeclaration::ImportDeclaration(std::initializer_list<std::string_view> modules) {
+    for (std::string_view name : modules) registry().imports.push_back(canonicalName(name));
+}
+
+void loadDeclaredImports() {
+    for (const std::string& name : registry().imports)
+        if (!LoadLibraryA(name.c_str()))
+            machine::Machine::current().terminate(2, "the program needs " + name +
+                                                         ", which this platform lacks");
+}
+
+int loadCount(std::string_view name) {
+    const Module* m = registry().find(name);
+    return m ? m->loads : 0;
+}
+
+void removeModule(std::string_view name) {
+    if (Module* m = registry().find(name)) m->removed = true;
+}
+
+void hideExport(std::string_view module, std::string_view exportName) {
+    if (Module* m = registry().find(module)) m->hidden.emplace_back(exportName);
+}
+
+void unloadModule(std::string_view name) {
+    if (Module* m = registry().find(name)) m->unloaded = true;
+}
+
+} // namespace standin
+
+HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName) {
+    machine::Machine& machine = machine::Machine::current();
+    if (!lpLibFileName || !*lpLibFileName) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    if (auto code = machine.takeFault("LoadLibrary", lpLibFileName)) {
+        SetLastError(DWORD(*code));
+        return nullptr;
+    }
+    Module* m = registry().find(lpLibFileName);
+    if (!m || m->removed) {
+        machine.record("library", std::string("missing ") + canonicalName(lpLibFileName));
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    ++m->loads;
+    m->unloaded = false;
+    logLibrary("load", *m);
+    return reinterpret_cast<HMODULE>(m);
+}
+
+BOOL WINAPI FreeLibrary(HMODULE hLibModule) {
+    Module* m = registry().byHandle(hLibModule);
+    if (!m || m->loads == 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    --m->loads;
+    logLibrary("free", *m);
+    return TRUE;
+}
+
+FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
+    Module* m = registry().byHandle(hModule);
+    if (!m || m->loads == 0 || !lpProcName) {
+        SetLastError(m ? ERROR_PROC_NOT_FOUND : ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    const bool hidden =
+        std::find(m->hidden.begin(), m->hidden.end(), lpProcName) != m->hidden.end();
+    for (const auto& e : m->exports)
+        if (!hidden && std::strcmp(e.name, lpProcName) == 0)
+            return reinterpret_cast<FARPROC>(e.address);
+    SetLastError(ERROR_PROC_NOT_FOUND);
+    return nullptr;
+}
+
+HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName) {
+    if (!lpModuleName) return reinterpret_cast<HMODULE>(&registry().program);
+    Module* m = registry().find(lpModuleName);
+    if (!m || m->loads == 0 || m->unloaded) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    return reinterpret_cast<HMODULE>(m);
+}
+
+DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize) {
+    std::string path;
+    if (!hModule || hModule == reinterpret_cast<HMODULE>(&registry().program)) {
+        path = standin::programWindowsPath();
+    } else if (Module* m = registry().byHandle(hModule); m && m->loads > 0) {
+        path = "C:\\WINDOWS\\SYSTEM\\" + m->name;
+    } else {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return 0;
+    }
+    if (!lpFilename || nSize == 0) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    const size_t n = std::min<size_t>(path.size(), nSize - 1);
+    std::memcpy(lpFilename, path.data(), n);
+    lpFilename[n] = '\0';
+    if (n < path.size()) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return nSize;
+    }
+    return DWORD(n);
+}

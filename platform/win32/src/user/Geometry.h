@@ -1,0 +1,21 @@
+#pragma once
+#include "WindowManager.h"
+
+#include <optional>
+#include <string_view>
+
+namespace standin::user {
+
+// The window's sizes as WM_GETMINMAXINFO gives them (the message is sent).
+MINMAXINFO minMaxInfo(WindowManager& wm, Window* w);
+// SetWindowPos: WM_WINDOWPOSCHANGING, the change, what it exposed repainted, then
+// WM_WINDOWPOSCHANGED only when something changed, then activation. newStyle (minimising,
+// maximising, restoring) takes effect with the change; SWP_STATECHANGED marks such a change.
+BOOL setWindowPos(WindowManager& wm, Window* w, HWND after, int x, int y, int cx, int cy,
+                  UINT flags, std::optional<DWORD> newStyle = std::nullopt);
+// The deepest shown window at the screen point (disabled child windows are passed over).
+Window* windowAt(WindowManager& wm, POINT screen);
+// A window by caption, "class=<name>" or control id (see standin::findWindowNamed).
+Window* findNamedWindow(WindowManager& wm, std::string_view name);
+
+} // namespace standin::user
