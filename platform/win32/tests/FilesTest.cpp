@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -15,7 +16,8 @@ class Files : public ::testing::Test {
 protected:
     void SetUp() override {
         machine = &machine::Machine::resetForTest();
-        root = fs::path(testing::TempDir()) / "standin-files";
+        // ctest runs each test in a process of its own, side by side: one folder each.
+        root = fs::path(testing::TempDir()) / ("standin-files-" + std::to_string(getpid()));
         fs::remove_all(root);
         fs::create_directories(root);
         std::ofstream(root / "Cube.3D") << "scene";

@@ -16,7 +16,8 @@ class Paths : public ::testing::Test {
 protected:
     void SetUp() override {
         machine = &machine::Machine::resetForTest();
-        root = fs::path(testing::TempDir()) / "standin-paths";
+        // ctest runs each test in a process of its own, side by side: one folder each.
+        root = fs::path(testing::TempDir()) / ("standin-paths-" + std::to_string(getpid()));
         fs::remove_all(root);
         fs::create_directories(root / "Media" / "Sub");
         std::ofstream(root / "Media" / "Wall.BMP") << "x";
