@@ -1,22 +1,47 @@
 #include "host/Convert.h"
 
 #include <cstring>
+#include <vector>
 
 namespace host {
 namespace {
 
-// Each conversion is built twice, for the baseline and for processors with AVX2, and the
-// faster one is chosen at load time.
+// The direct-colour conversions are built twice, for the baseline and for processors with AVX2,
+// and the faster one is chosen at load time.
 #define STANDIN_CONVERSION __attribute__((target_clones("avx2", "default")))
 
-STANDIN_CONVERSION void convert8(const machine::PixelBuffer& src, const machine::Palette& palette,
-                                 uint8_t* dst, int pitch) {
-    const uint32_t* __restrict lut = palette.data();
-    const int width = src.width, height = src.height; // locals: the stores cannot change them
+// Every pair of palette indices and the two pixels it shows, made again only when the palette
+// changes (a 512 KiB table: two pixels for one look-up).
+const uint64_t* pairTable(const machine::Palette& palette) {
+    static machine::Palette made{};
+    static std::vector<uint64_t> table;
+    if (table.empty() || made != palette) {
+        made = palette;
+        table.resize(65536);
+        for (uint32_t high = 0; high < 256; ++high)
+            for (uint32_t low = 0; low < 256; ++low)
+                table[high << 8 | low] = uint64_t(palette[low]) | uint64_t(palette[high]) << 32;
+    }
+    return table.data();
+}
+
+void convert8(const machine::PixelBuffer& src, const machine::Palette& palette, uint8_t* dst,
+              int pitch) {
+    const uint64_t* pairs = pairTable(palette);
+    const int width = src.width, height = src.height;
     for (int y = 0; y < height; ++y) {
-        const uint8_t* __restrict in = src.row(y);
-        uint32_t* __restrict out = reinterpret_cast<uint32_t*>(dst + int64_t(y) * pitch);
-        for (int x = 0; x < width; ++x) out[x] = lut[in[x]];
+        const uint8_t* in = src.row(y);
+        uint8_t* out = dst + int64_t(y) * pitch;
+        int x = 0;
+        for (; x + 2 <= width; x += 2) {
+            uint16_t two;
+            std::memcpy(&two, in + x, 2); // little-endian: the left pixel in the low byte
+            std::memcpy(out + 4 * x, &pairs[two], 8);
+        }
+        if (x < width) {
+            const uint32_t last = palette[in[x]];
+            std::memcpy(out + 4 * x, &last, 4);
+        }
     }
 }
 
