@@ -10,6 +10,12 @@
 #include <cstdlib>
 #include <optional>
 
+// The system libraries SDL's video brings in (D-Bus, X) keep memory until the process ends and
+// are unloaded before the leak check can name them: this process checks no leaks.
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
+
 namespace {
 
 constexpr int kWidth = 320, kHeight = 240;
