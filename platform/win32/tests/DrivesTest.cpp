@@ -10,5 +10,5 @@ TEST(Drives, TypesComeFromTheProfilesDriveList) {
     EXPECT_EQ(GetDriveTypeA("e:"), UINT(DRIVE_REMOVABLE));
     for (const char* none : {"F:", "C", "", "C:\\dir"})
         EXPECT_EQ(GetDriveTypeA(none), UINT(DRIVE_NO_ROOT_DIR)) << none;
-    EXPECT_EQ(GetDriveTypeA(nullptr), UINT(DRIVE_NO_ROOT_DIR));
+    EXPECT_EQ(GetDriveTypeA(nullptr), UINT(DRIVE_FIXED)) << "the current directory's drive";
 }

@@ -54,8 +54,11 @@ std::optional<Drive> driveOf(char letter) {
 } // namespace standin
 
 UINT WINAPI GetDriveTypeA(LPCSTR lpRootPathName) {
+    // NULL asks for the drive of the current directory.
+    char current[MAX_PATH] = "";
+    if (!lpRootPathName && GetCurrentDirectoryA(sizeof current, current) >= 2) current[2] = '\0';
     // "X:", "X:\" and "X:/" name a drive; anything else is no root.
-    const std::string root = lpRootPathName ? lpRootPathName : "";
+    const std::string root = lpRootPathName ? lpRootPathName : current;
     if (root.size() < 2 || root.size() > 3 || root[1] != ':' ||
         (root.size() == 3 && root[2] != '\\' && root[2] != '/'))
         return DRIVE_NO_ROOT_DIR;
