@@ -1,5 +1,6 @@
 // Activation of top-level windows, the keyboard focus and the mouse capture, with their
 // messages in the order windows send them.
+#include "ActivationListeners.h"
 #include "WindowManager.h"
 
 #include <algorithm>
@@ -23,6 +24,7 @@ void WindowManager::activate(Window* w, int how) {
     active_ = w->handle;
     std::erase(activationHistory_, w->handle);
     activationHistory_.insert(activationHistory_.begin(), w->handle);
+    activationChanged(w->handle);
     if (appWasInactive) {
         const auto windows = desktop_->children;
         for (Window* t : windows) send(t, WM_ACTIVATEAPP, TRUE, 0);
@@ -48,6 +50,7 @@ void WindowManager::deactivateApplication() {
         send(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, (old->style & WS_MINIMIZE) ? 1 : 0), 0);
     }
     appActive_ = false;
+    activationChanged(nullptr);
     const auto windows = desktop_->children;
     for (Window* t : windows) send(t, WM_ACTIVATEAPP, FALSE, 0);
     if (Window* f = find(focus_)) {

@@ -1,0 +1,45 @@
+// The activation listeners. They belong to objects of the program, not to one window manager,
+// so they outlive a machine reset.
+#include "ActivationListeners.h"
+
+#include <standin/Activation.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct Listeners {
+    std::vector<std::pair<int, std::function<void(HWND)>>> all;
+    int nextId = 1;
+};
+
+Listeners& listeners() {
+    static auto* l = new Listeners;
+    return *l;
+}
+
+} // namespace
+
+namespace standin {
+
+int addActivationListener(std::function<void(HWND)> listener) {
+    Listeners& l = listeners();
+    l.all.emplace_back(l.nextId, std::move(listener));
+    return l.nextId++;
+}
+
+void removeActivationListener(int id) {
+    std::erase_if(listeners().all, [id](const auto& entry) { return entry.first == id; });
+}
+
+} // namespace standin
+
+namespace standin::user {
+
+void activationChanged(HWND active) {
+    const auto current = listeners().all; // a listener may remove itself
+    for (const auto& entry : current) entry.second(active);
+}
+
+} // namespace standin::user

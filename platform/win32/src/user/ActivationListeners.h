@@ -1,0 +1,9 @@
+#pragma once
+#include <windef.h>
+
+namespace standin::user {
+
+// Tells the activation listeners that the active window is now active (null: none).
+void activationChanged(HWND active);
+
+} // namespace standin::user
