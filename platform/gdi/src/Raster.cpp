@@ -2,11 +2,19 @@
 
 #include "standin/Colors.h"
 
+#include <machine/Machine.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 namespace gdi {
+
+void Raster::chargeDrawing(int64_t pixelCount) const {
+    if (pixelCount <= 0) return;
+    const int64_t bytes = std::max<int64_t>(1, pixels.format.rowBytes(pixelCount));
+    machine::Machine::current().chargeTransfer(machine::Transfer::Gdi, bytes);
+}
 namespace {
 
 bool intersect(const RECT& a, const RECT& b, RECT& out) {

@@ -34,9 +34,10 @@ struct Raster {
     bool visible(int64_t px, int64_t py) const;
 
     // Calls span(py, px0, px1) for each visible run of the logical rectangle r, pixels px0 up
-    // to px1 (exclusive).
+    // to px1 (exclusive). The pixels written are charged to the machine's cost model.
     template <class Span> void forEachSpan(const RECT& r, Span span) const {
         const RECT moved = toPixels(r);
+        int64_t pixelsCovered = 0;
         for (const RECT& c : clip) {
             const LONG x0 = moved.left > c.left ? moved.left : c.left;
             const LONG x1 = moved.right < c.right ? moved.right : c.right;
@@ -44,8 +45,12 @@ struct Raster {
             const LONG y1 = moved.bottom < c.bottom ? moved.bottom : c.bottom;
             if (x0 >= x1) continue;
             for (LONG y = y0; y < y1; ++y) span(int(y), int(x0), int(x1));
+            if (y1 > y0) pixelsCovered += int64_t(x1 - x0) * (y1 - y0);
         }
+        chargeDrawing(pixelsCovered);
     }
+    // The time drawing this many pixels takes on the machine.
+    void chargeDrawing(int64_t pixelCount) const;
 
     // Logical coordinates, clipped.
     void fill(const RECT& r, uint32_t raw);

@@ -136,3 +136,17 @@ TEST_F(Drawing, LinesRunInEveryDirection) {
                           "#.##.\n"
                           "#...#\n");
 }
+
+TEST_F(Drawing, DrawingTakesMachineTimeByTheBytesItWrites) {
+    // 100 x 100 pixels of 4 bytes at 50 MB/s: 800 microseconds of virtual time.
+    DibCanvas canvas(100, 100, machine::PixelFormat::xrgb32());
+    machine::Machine& m = machine::Machine::current();
+    m.profile().set("cost.gdi_mbps", "50");
+    const uint64_t before = m.clock().nowUs();
+    const RECT all{0, 0, 100, 100};
+    FillRect(canvas.dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    EXPECT_EQ(m.clock().nowUs() - before, 800u);
+    const RECT outside{200, 200, 300, 300};
+    FillRect(canvas.dc, &outside, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    EXPECT_EQ(m.clock().nowUs() - before, 800u) << "nothing drawn, nothing charged";
+}
