@@ -40,23 +40,11 @@ Bitmap* newBitmap(const machine::PixelFormat& format, int width, int height, boo
 
 namespace {
 
+// Device-dependent bitmaps take the display's format of their depth.
 std::optional<machine::PixelFormat> ddbFormat(UINT bits) {
-    switch (bits) {
-    case 1:
-    case 4:
-    case 8:
-        return machine::PixelFormat::indexed(int(bits));
-    case 16:
-        return machine::Machine::current().profile().text("display.rgb16") == "555"
-                   ? machine::PixelFormat::rgb555()
-                   : machine::PixelFormat::rgb565();
-    case 24:
-        return machine::PixelFormat::bgr24();
-    case 32:
-        return machine::PixelFormat::xrgb32();
-    default:
-        return std::nullopt;
-    }
+    if (bits == 1 || bits == 4) return machine::PixelFormat::indexed(int(bits));
+    if (!machine::Display::validDepth(int(bits))) return std::nullopt;
+    return machine::Machine::current().display().formatOf(int(bits));
 }
 
 HBITMAP handleOf(gdi::Bitmap* b) {
