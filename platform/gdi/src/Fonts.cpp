@@ -2,6 +2,7 @@
 
 #include "Objects.h"
 
+#include <machine/CodePage.h>
 #include <machine/Machine.h>
 
 #include <ft2build.h>
@@ -19,11 +20,6 @@
 
 namespace gdi {
 namespace {
-
-constexpr uint16_t kWindows1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 // The em, in pixels, of a font whose height is left to the system.
 constexpr int kDefaultEm = 11;
@@ -152,7 +148,7 @@ bool fixedPitchFont(const LOGFONTA& lf) {
 } // namespace
 
 uint32_t unicodeOf(uint8_t ch) {
-    return ch >= 0x80 && ch < 0xA0 ? kWindows1252High[ch - 0x80] : ch;
+    return machine::windows1252ToUnicode(ch);
 }
 
 FontFace* faceOf(Font& font) {
