@@ -1,7 +1,5 @@
 #include "machine/Machine.h"
 
-#include "machine/DisplayDump.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -68,10 +66,6 @@ Machine::Machine(Profile profile)
     maxRealMs_ = envNumber("STANDIN_MAX_REAL_MS");
     clock_.setOnAdvance([this] { checkWatchdogs(); });
     registerSteps();
-    addFailureDump([this](const std::string& stem) {
-        writeDisplayBmp(stem + "-screen.bmp", display_, 0, 0, display_.mode().width,
-                        display_.mode().height);
-    });
 }
 
 Machine& Machine::current() {
@@ -243,7 +237,7 @@ void Machine::terminate(int code, std::string_view why) {
     record("script", "end " + std::to_string(code) + " " + quoted(why));
     const std::string stem = env("STANDIN_FAILURE_DUMP");
     if (!stem.empty())
-        for (const auto& dump : failureDumps_) dump(stem);
+        for (const auto& dump : failureDumps()) dump(*this, stem);
     if (exitHandler_) exitHandler_(code, why);
     std::cerr << "stand-in: " << why << "\n";
     std::exit(code);
@@ -343,14 +337,6 @@ void Machine::registerSteps() {
     });
     script_.registerStep("focus-gain", [](Machine& m, const ScriptLine&, StepState&) {
         m.display().gainFocus();
-        return StepResult::Done;
-    });
-    // dump screen <file.bmp>: what the display shows, as a 24-bit BMP.
-    script_.registerStep("dump screen", [](Machine& m, const ScriptLine& line, StepState&) {
-        line.expectWords(3, "dump screen <file.bmp>");
-        const DisplayMode& mode = m.display().mode();
-        if (!writeDisplayBmp(line.words[2], m.display(), 0, 0, mode.width, mode.height))
-            throw ScriptError("cannot write " + line.words[2]);
         return StepResult::Done;
     });
     script_.registerStep("quit", [](Machine& m, const ScriptLine& line, StepState&) -> StepResult {

@@ -136,26 +136,3 @@ TEST(Display, PresentsAreCountedForTheScript) {
     EXPECT_EQ(m.consoleKeys().size(), 1u);
     EXPECT_EQ(m.log().recordsOf("present").back().text, "blt 0x1000000");
 }
-
-TEST(Display, DumpsTheScreenAsA24BitBmp) {
-    Machine& m = Machine::resetForTest();
-    Display& d = m.display();
-    d.setMode({320, 200, 8});
-    const uint32_t red[1] = {0xFF0000};
-    d.setPaletteEntries(5, red, 1);
-    d.gdiSurface().row(199)[0] = 5; // bottom-left, the first pixel of a bottom-up file
-    const std::string path = testing::TempDir() + "/screen.bmp";
-    m.script().loadText("dump screen " + path + "\n");
-    m.poll();
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    ASSERT_TRUE(f);
-    uint8_t header[57];
-    ASSERT_EQ(std::fread(header, 1, sizeof header, f), sizeof header);
-    std::fclose(f);
-    EXPECT_EQ(header[0], 'B');
-    EXPECT_EQ(header[18] | header[19] << 8, 320);
-    EXPECT_EQ(header[28], 24);
-    EXPECT_EQ(header[54], 0x00); // blue
-    EXPECT_EQ(header[56], 0xFF); // red
-    std::remove(path.c_str());
-}

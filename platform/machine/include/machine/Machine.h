@@ -120,9 +120,8 @@ public:
         exitHandler_ = std::move(handler);
     }
     // What a failed run leaves behind for a person to look at (display dumps and the like).
-    void addFailureDump(std::function<void(const std::string& stem)> dump) {
-        failureDumps_.push_back(std::move(dump));
-    }
+    using FailureDump = std::function<void(Machine&, const std::string& stem)>;
+    static void addFailureDump(FailureDump dump) { failureDumps().push_back(std::move(dump)); }
 
     static constexpr int kExitScriptFailed = 99;
     static constexpr int kExitWatchdog = 98;
@@ -130,6 +129,10 @@ public:
 
 private:
     explicit Machine(Profile profile);
+    static std::vector<FailureDump>& failureDumps() {
+        static auto* dumps = new std::vector<FailureDump>;
+        return *dumps;
+    }
     void registerSteps();
     void checkWatchdogs();
 
@@ -150,11 +153,17 @@ private:
     std::deque<char> consoleKeys_;
     std::map<std::string, std::deque<std::vector<std::string>>, std::less<>> answers_;
     std::function<void(int, std::string_view)> exitHandler_;
-    std::vector<std::function<void(const std::string&)>> failureDumps_;
     bool polling_ = false;
     int64_t maxMs_ = 0;
     int64_t maxRealMs_ = 0;
     std::chrono::steady_clock::time_point realStart_;
+};
+
+// Registers a failure dump at static initialization, in the file of the facility that makes it.
+struct FailureDumpRegistration {
+    explicit FailureDumpRegistration(Machine::FailureDump dump) {
+        Machine::addFailureDump(std::move(dump));
+    }
 };
 
 } // namespace machine

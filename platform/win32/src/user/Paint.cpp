@@ -4,7 +4,7 @@
 
 #include "GdiJoin.h"
 
-#include <machine/DisplayDump.h>
+#include <standin/DisplayDump.h>
 #include <standin/WindowRegion.h>
 
 namespace standin::user {
@@ -71,7 +71,7 @@ machine::StepRegistration g_dumpWindow("dump window", [](machine::Machine& m,
     Window* w = wm.find(hwnd);
     if (!w) throw machine::ScriptError("there is no window " + machine::quoted(line.words[2]));
     const RECT r = wm.clientScreenRect(w);
-    if (!machine::writeDisplayBmp(line.words[3], m.display(), r.left, r.top, r.right - r.left,
+    if (!standin::writeDisplayBmp(line.words[3], m.display(), r.left, r.top, r.right - r.left,
                                   r.bottom - r.top))
         throw machine::ScriptError("cannot write " + line.words[3]);
     return machine::StepResult::Done;
