@@ -1,54 +1,65 @@
 #include "DeviceDirectDraw.h"
 
+#include <machine/Machine.h>
+
 #include <gtest/gtest.h>
 
 namespace {
 
-// Counts references and refuses every query.
-template <typename Interface> struct Counted : Interface {
+// A device that renders into a given surface and refuses every query.
+struct FakeDevice : IDirect3DDevice3 {
     HRESULT WINAPI QueryInterface(REFIID, LPVOID* ppvObj) override {
         *ppvObj = nullptr;
         return E_NOINTERFACE;
     }
-    ULONG WINAPI AddRef() override { return ++references; }
-    ULONG WINAPI Release() override { return --references; }
-    ULONG references = 1;
-};
-
-struct FakeDirectDraw : Counted<IDirectDraw4> {};
-
-struct FakeSurface : Counted<IDirectDrawSurface4> {
-    HRESULT WINAPI GetDDInterface(LPVOID* lplpDD) override {
-        if (!creator) return E_FAIL;
-        creator->AddRef();
-        *lplpDD = static_cast<IDirectDraw4*>(creator);
-        return DD_OK;
-    }
-    FakeDirectDraw* creator = nullptr;
-};
-
-struct FakeDevice : Counted<IDirect3DDevice3> {
+    ULONG WINAPI AddRef() override { return 2; }
+    ULONG WINAPI Release() override { return 1; }
     HRESULT WINAPI GetRenderTarget(LPDIRECTDRAWSURFACE4* lplpRenderTarget) override {
         if (!target) return E_FAIL;
         target->AddRef();
         *lplpRenderTarget = target;
         return DD_OK;
     }
-    FakeSurface* target = nullptr;
+    LPDIRECTDRAWSURFACE4 target = nullptr;
+};
+
+// References of an interface, read by adding one and giving it back.
+ULONG referencesOf(IUnknown* object) {
+    object->AddRef();
+    return object->Release();
+}
+
+struct Objects {
+    LPDIRECTDRAW4 directDraw = nullptr;
+    LPDIRECTDRAWSURFACE4 surface = nullptr;
+
+    Objects() {
+        machine::Machine::resetForTest();
+        LPDIRECTDRAW first = nullptr;
+        EXPECT_EQ(DirectDrawCreate(nullptr, &first, nullptr), DD_OK);
+        EXPECT_EQ(first->QueryInterface(IID_IDirectDraw4, reinterpret_cast<void**>(&directDraw)),
+                  DD_OK);
+        first->Release();
+        EXPECT_EQ(directDraw->SetCooperativeLevel(nullptr, DDSCL_NORMAL), DD_OK);
+        DDSURFACEDESC2 desc{};
+        desc.dwSize = DDSURFACEDESC2_SIZE;
+        desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+        desc.dwWidth = desc.dwHeight = 4;
+        desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+        EXPECT_EQ(directDraw->CreateSurface(&desc, &surface, nullptr), DD_OK);
+    }
 };
 
 } // namespace
 
 TEST(DeviceGetDirectDraw, HandsOutTheTargetsCreatorAndGivesTheTargetBack) {
-    FakeDirectDraw directDraw;
-    FakeSurface target;
-    target.creator = &directDraw;
+    Objects o;
     FakeDevice device;
-    device.target = &target;
+    device.target = o.surface;
 
-    EXPECT_EQ(Device_GetDirectDraw(&device), &directDraw);
-    EXPECT_EQ(directDraw.references, 2u) << "the caller owns one reference";
-    EXPECT_EQ(target.references, 1u);
+    EXPECT_EQ(Device_GetDirectDraw(&device), o.directDraw);
+    EXPECT_EQ(referencesOf(o.directDraw), 2u) << "the caller owns one reference";
+    EXPECT_EQ(referencesOf(o.surface), 1u);
 }
 
 TEST(DeviceGetDirectDraw, IsNullWhenTheObjectCannotBeReached) {
@@ -57,9 +68,11 @@ TEST(DeviceGetDirectDraw, IsNullWhenTheObjectCannotBeReached) {
     FakeDevice withoutTarget;
     EXPECT_EQ(Device_GetDirectDraw(&withoutTarget), nullptr);
 
-    FakeSurface orphan;
+    // A surface whose DirectDraw object is gone has no creator to hand out.
+    Objects o;
+    o.directDraw->Release();
     FakeDevice device;
-    device.target = &orphan;
+    device.target = o.surface;
     EXPECT_EQ(Device_GetDirectDraw(&device), nullptr);
-    EXPECT_EQ(orphan.references, 1u) << "the target is released on failure too";
+    EXPECT_EQ(referencesOf(o.surface), 1u) << "the target is released on failure too";
 }

@@ -1,0 +1,82 @@
+#include "State.h"
+
+#include "Storage.h"
+#include "standin/SurfaceDC.h"
+
+namespace standin::ddraw {
+namespace {
+
+[[maybe_unused]] const bool g_resetHooked = [] {
+    machine::Machine::onReset([] { state() = State{}; });
+    return true;
+}();
+
+void loseSurfaces(machine::Machine& machine, machine::MachineEvent event) {
+    using machine::MachineEvent;
+    const bool all = event == MachineEvent::AllSurfacesLost;
+    if (!all && event != MachineEvent::ModeChanged && event != MachineEvent::VideoSurfacesLost &&
+        event != MachineEvent::DisplayTaken)
+        return;
+    for (Storage* s : state().storages) {
+        if (&s->machine != &machine || (!all && s->kind == MemoryKind::System)) continue;
+        s->lost = true;
+        // The framebuffer of the old mode is gone: a DC on it must not draw there any more.
+        if (event == MachineEvent::ModeChanged && s->kind == MemoryKind::Framebuffer && s->dc &&
+            !s->dcEnded) {
+            releaseSurfaceDC(s->dc);
+            s->dcEnded = true;
+        }
+    }
+}
+
+} // namespace
+
+State& state() {
+    static auto* s = new State;
+    return *s;
+}
+
+std::vector<InterfaceHook>& interfaceHooks() {
+    static auto* hooks = new std::vector<InterfaceHook>;
+    return *hooks;
+}
+
+void watchMachine(machine::Machine& machine) {
+    static auto* watched = new std::vector<machine::Machine*>;
+    if (std::find(watched->begin(), watched->end(), &machine) != watched->end()) return;
+    watched->push_back(&machine);
+    machine.addListener([&machine](machine::MachineEvent event) { loseSurfaces(machine, event); });
+}
+
+void protocolWarning(machine::Machine& machine, std::string_view what) {
+    ++state().warnings;
+    machine.record("warning", what);
+}
+
+std::string interfaceName(REFIID iid) {
+    static const std::pair<const IID*, const char*> known[] = {
+        {&IID_IUnknown, "IUnknown"},
+        {&IID_IDirectDraw, "IDirectDraw"},
+        {&IID_IDirectDraw2, "IDirectDraw2"},
+        {&IID_IDirectDraw4, "IDirectDraw4"},
+        {&IID_IDirectDrawSurface, "IDirectDrawSurface"},
+        {&IID_IDirectDrawSurface2, "IDirectDrawSurface2"},
+        {&IID_IDirectDrawSurface4, "IDirectDrawSurface4"},
+        {&IID_IDirectDrawPalette, "IDirectDrawPalette"},
+        {&IID_IDirectDrawClipper, "IDirectDrawClipper"}};
+    for (const auto& [id, name] : known)
+        if (*id == iid) return name;
+    for (const InterfaceHook& hook : interfaceHooks())
+        if (hook.iid == iid) return hook.name;
+    return "";
+}
+
+void registerObjectInterface(const IID& iid, std::string_view name, ObjectExtensionMaker make) {
+    interfaceHooks().push_back({iid, std::string(name), std::move(make), nullptr});
+}
+
+void registerSurfaceInterface(const IID& iid, std::string_view name, SurfaceExtensionMaker make) {
+    interfaceHooks().push_back({iid, std::string(name), nullptr, std::move(make)});
+}
+
+} // namespace standin::ddraw

@@ -1,0 +1,57 @@
+#pragma once
+// What the DirectDraw layer keeps for the whole process: the live objects of the current
+// machine, their ids, the call log, the protocol-warning count, and the interfaces other layers
+// registered. A machine reset starts the lists afresh.
+#include "standin/DirectDraw.h"
+
+#include <machine/Machine.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace standin::ddraw {
+
+class DirectDraw;
+class Surface;
+class Palette;
+class Clipper;
+struct Storage;
+
+struct InterfaceHook {
+    IID iid;
+    std::string name;
+    ObjectExtensionMaker makeObject;
+    SurfaceExtensionMaker makeSurface;
+};
+
+struct State {
+    std::vector<DirectDraw*> objects;
+    std::vector<Surface*> surfaces;
+    std::vector<Palette*> palettes;
+    std::vector<Clipper*> clippers;
+    std::vector<Storage*> storages;
+    int nextId = 1;
+    bool recording = false;
+    std::vector<Call> calls;
+    uint64_t warnings = 0;
+};
+
+State& state();
+// Interfaces added by other layers; they survive machine resets.
+std::vector<InterfaceHook>& interfaceHooks();
+// The machine's surfaces lose their memory when its display changes mode, is taken by another
+// program, or an injection says so; called once for every machine that makes a DirectDraw object.
+void watchMachine(machine::Machine& machine);
+
+template <class T> void forget(std::vector<T*>& list, T* item) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+// A protocol warning: counted, and a "warning" record.
+void protocolWarning(machine::Machine& machine, std::string_view what);
+
+// The name faults and the call log know an interface identifier by ("IDirectDraw2"), or "".
+std::string interfaceName(REFIID iid);
+
+} // namespace standin::ddraw

@@ -1,0 +1,57 @@
+#include "Storage.h"
+
+#include "State.h"
+#include "standin/SurfaceDC.h"
+
+#include <cstring>
+
+namespace standin::ddraw {
+
+Storage::Storage(machine::Machine& machine)
+    : machine(machine), kind(MemoryKind::Framebuffer), mode(machine.display().mode()),
+      width(mode.width), height(mode.height),
+      pitch(machine.display().pitchOf(mode.width, mode.bitsPerPixel)),
+      format(machine.display().formatOf(mode.bitsPerPixel)) {
+    state().storages.push_back(this);
+}
+
+Storage::Storage(machine::Machine& machine, MemoryKind kind, int width, int height, int pitch,
+                 const machine::PixelFormat& format, std::optional<int> reservation)
+    : machine(machine), kind(kind), mode{width, height, format.bitsPerPixel}, width(width),
+      height(height), pitch(pitch), format(format), own(size_t(pitch) * size_t(height), 0),
+      reservation(reservation) {
+    state().storages.push_back(this);
+}
+
+Storage::~Storage() {
+    forget(state().storages, this);
+    machine::Display& display = machine.display();
+    if (dc && !dcEnded) releaseSurfaceDC(dc);
+    if (reservation) display.releaseVideoMemory(*reservation);
+    if (!own.empty() && display.visibleSurface().bits == own.data())
+        display.setVisibleBits(nullptr);
+}
+
+machine::PixelBuffer Storage::pixels() const {
+    uint8_t* bits = nullptr;
+    if (kind != MemoryKind::Framebuffer)
+        bits = const_cast<uint8_t*>(own.data());
+    else if (machine.display().mode() == mode)
+        bits = machine.display().framebufferBits();
+    return {bits, width, height, pitch, format};
+}
+
+bool Storage::onScreen() const {
+    const uint8_t* bits = pixels().bits;
+    return bits && machine.display().visibleSurface().bits == bits;
+}
+
+void Storage::restore() {
+    if (kind != MemoryKind::Framebuffer)
+        std::memset(own.data(), int(machine.profile().number("restore.pattern") & 0xFF),
+                    own.size());
+    lost = false;
+    ++restoreCount;
+}
+
+} // namespace standin::ddraw
