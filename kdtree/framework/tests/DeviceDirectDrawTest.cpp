@@ -48,6 +48,10 @@ struct Objects {
         desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
         EXPECT_EQ(directDraw->CreateSurface(&desc, &surface, nullptr), DD_OK);
     }
+    ~Objects() {
+        if (surface) surface->Release();
+        if (directDraw) directDraw->Release();
+    }
 };
 
 } // namespace
@@ -57,9 +61,11 @@ TEST(DeviceGetDirectDraw, HandsOutTheTargetsCreatorAndGivesTheTargetBack) {
     FakeDevice device;
     device.target = o.surface;
 
-    EXPECT_EQ(Device_GetDirectDraw(&device), o.directDraw);
+    LPDIRECTDRAW4 got = Device_GetDirectDraw(&device);
+    EXPECT_EQ(got, o.directDraw);
     EXPECT_EQ(referencesOf(o.directDraw), 2u) << "the caller owns one reference";
     EXPECT_EQ(referencesOf(o.surface), 1u);
+    got->Release();
 }
 
 TEST(DeviceGetDirectDraw, IsNullWhenTheObjectCannotBeReached) {
@@ -71,6 +77,7 @@ TEST(DeviceGetDirectDraw, IsNullWhenTheObjectCannotBeReached) {
     // A surface whose DirectDraw object is gone has no creator to hand out.
     Objects o;
     o.directDraw->Release();
+    o.directDraw = nullptr;
     FakeDevice device;
     device.target = o.surface;
     EXPECT_EQ(Device_GetDirectDraw(&device), nullptr);

@@ -7,7 +7,6 @@
 #include <winuser.h>
 
 #define DD_OK ((HRESULT)0)
-#define DD_FALSE S_FALSE
 
 // Result codes.
 #define DDERR_OUTOFVIDEOMEMORY ((HRESULT)0x8876017C)

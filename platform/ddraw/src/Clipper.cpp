@@ -79,7 +79,7 @@ HRESULT Clipper::setClipList(const RGNDATA* list, DWORD flags) {
         h.nRgnSize != h.nCount * sizeof(RECT))
         return DDERR_INVALIDCLIPLIST;
     std::vector<RECT> rects(h.nCount);
-    std::memcpy(rects.data(), list->Buffer, h.nRgnSize);
+    if (h.nCount) std::memcpy(rects.data(), list->Buffer, h.nRgnSize);
     for (const RECT& r : rects)
         if (r.left > r.right || r.top > r.bottom) return DDERR_INVALIDCLIPLIST;
     const auto* bytes = reinterpret_cast<const uint8_t*>(list);
@@ -147,7 +147,7 @@ HRESULT Clipper::getClipList(const RECT* cut, RGNDATA* out, DWORD* size) {
                    : RECT{std::min(h.rcBound.left, r.left), std::min(h.rcBound.top, r.top),
                           std::max(h.rcBound.right, r.right), std::max(h.rcBound.bottom, r.bottom)};
     }
-    std::memcpy(out->Buffer, result.data(), h.nRgnSize);
+    if (!result.empty()) std::memcpy(out->Buffer, result.data(), h.nRgnSize);
     *size = needed;
     return DD_OK;
 }

@@ -18,15 +18,10 @@ namespace standin::ddraw {
 
 class DirectDraw;
 
-// The interface of one version, forwarding to the object.
-template <class Interface> class DirectDrawFacet;
+// The interfaces of versions 1, 2 and 4, forwarding to the object.
 class DirectDrawV1;
 class DirectDrawV2;
 class DirectDrawV4;
-
-// Which interface version a call came through: it decides the record sizes and the surface
-// interface handed out.
-enum class Version { V1, V2, V4 };
 
 class DirectDraw {
 public:
@@ -71,10 +66,10 @@ public:
                           Palette** out);
     HRESULT createClipper(const std::string& api, DWORD flags, Clipper** out);
 
-    // The object owns the display exclusively (and its mode is in force).
+    // The object owns the display exclusively (its mode is suspended while the program has lost
+    // the focus).
     bool exclusive() const;
     HWND window() const { return window_; }
-    const Driver& driver() const { return driver_; }
 
     // Bookkeeping of the objects it made.
     void adopt(Surface* surface) { surfaces_.push_back(surface); }

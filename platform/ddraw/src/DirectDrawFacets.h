@@ -58,8 +58,8 @@ public:
                                  IUnknown* pUnkOuter) override {
         static const std::string api = apiOf<T>("CreateClipper");
         HRESULT hr = DDERR_INVALIDPARAMS;
+        if (lplpDDClipper) *lplpDDClipper = nullptr;
         if (lplpDDClipper && !pUnkOuter) {
-            *lplpDDClipper = nullptr;
             Clipper* made = nullptr;
             hr = object_.createClipper(api, dwFlags, &made);
             *lplpDDClipper = made;
@@ -72,8 +72,8 @@ public:
                                  LPDIRECTDRAWPALETTE* lplpDDPalette, IUnknown* pUnkOuter) override {
         static const std::string api = apiOf<T>("CreatePalette");
         HRESULT hr = DDERR_INVALIDPARAMS;
+        if (lplpDDPalette) *lplpDDPalette = nullptr;
         if (lplpDDPalette && !pUnkOuter) {
-            *lplpDDPalette = nullptr;
             Palette* made = nullptr;
             hr = object_.createPalette(api, dwFlags, lpColorTable, &made);
             *lplpDDPalette = made;
@@ -86,8 +86,8 @@ public:
                                  IUnknown* pUnkOuter) override {
         static const std::string api = apiOf<T>("CreateSurface");
         HRESULT hr = DDERR_INVALIDPARAMS;
+        if (lplpDDSurface) *lplpDDSurface = nullptr;
         if (sizeOk(lpDDSurfaceDesc) && lplpDDSurface && !pUnkOuter) {
-            *lplpDDSurface = nullptr;
             Surface* made = nullptr;
             hr = object_.createSurface(api, toCore(*lpDDSurfaceDesc), &made);
             if (made) *lplpDDSurface = T::of(made);
@@ -104,8 +104,8 @@ public:
         static const std::string api = apiOf<T>("DuplicateSurface");
         HRESULT hr = DDERR_INVALIDPARAMS;
         Surface* original = Surface::from(lpDDSurface);
+        if (lplpDupDDSurface) *lplpDupDDSurface = nullptr;
         if (original && lplpDupDDSurface) {
-            *lplpDupDDSurface = nullptr;
             Surface* made = nullptr;
             hr = object_.duplicateSurface(api, original, &made);
             if (made) *lplpDupDDSurface = T::of(made);

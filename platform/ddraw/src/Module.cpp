@@ -30,8 +30,9 @@ template <class Call> void walkDrivers(machine::Machine& machine, Call call) {
 }
 
 HRESULT create(machine::Machine& machine, GUID* guid, LPDIRECTDRAW* out, IUnknown* outer) {
-    if (!out || outer) return DDERR_INVALIDPARAMS;
+    if (!out) return DDERR_INVALIDPARAMS;
     *out = nullptr;
+    if (outer) return DDERR_INVALIDPARAMS;
     if (auto code = machine.takeFault("DirectDrawCreate", standin::ddraw::describe(guid)))
         return *code;
     for (const Driver& d : standin::ddraw::drivers(machine.profile())) {

@@ -42,6 +42,7 @@ machine::PixelBuffer Storage::pixels() const {
 }
 
 bool Storage::onScreen() const {
+    if (kind != MemoryKind::Framebuffer && !flippable) return false;
     const uint8_t* bits = pixels().bits;
     return bits && machine.display().visibleSurface().bits == bits;
 }

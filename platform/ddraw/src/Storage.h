@@ -41,6 +41,8 @@ struct Storage {
     const machine::PixelFormat format;
     std::vector<uint8_t> own;
     const std::optional<int> reservation;
+    // A buffer of a flip chain: a flip may put it on the screen.
+    bool flippable = false;
 
     bool lost = false;
     bool locked = false;

@@ -222,7 +222,7 @@ HRESULT Surface::getDC(const std::string& api, HDC* out) {
     if (s.format.bitsPerPixel == 8) {
         if (palette_)
             colours = palette_->colours();
-        else if (s.kind == MemoryKind::Framebuffer)
+        else if (chain_ || s.kind == MemoryKind::Framebuffer)
             colours.assign(machine_.display().palette().begin(),
                            machine_.display().palette().end());
     }
@@ -383,13 +383,13 @@ HRESULT Surface::unlock(const void* pointer, const RECT* rect) {
     return DD_OK;
 }
 
-HRESULT Surface::getDDInterface(Version version, void** out) {
+HRESULT Surface::getDDInterface(CreatorInterface kind, void** out) {
     if (!out) return DDERR_INVALIDPARAMS;
     *out = nullptr;
     if (!owner_) return DDERR_INVALIDOBJECT;
     owner_->addRef();
-    *out = version == Version::V4 ? static_cast<void*>(owner_->v4())
-                                  : static_cast<void*>(owner_->v1());
+    *out = kind == CreatorInterface::IDirectDraw4 ? static_cast<void*>(owner_->v4())
+                                                  : static_cast<void*>(owner_->v1());
     return DD_OK;
 }
 

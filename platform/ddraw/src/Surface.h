@@ -17,6 +17,9 @@ class SurfaceV1;
 class SurfaceV2;
 class SurfaceV4;
 
+// The interface a surface hands out for the object that created it.
+enum class CreatorInterface { IDirectDraw, IDirectDraw4 };
+
 // A flip chain: the front (member 0) and its back buffers, with one memory block per buffer.
 // Member i names block (i + rotation) mod n; each flip moves rotation on by one, so the back
 // buffer's interface always names the buffer to draw next. Block 0 is the framebuffer.
@@ -77,11 +80,10 @@ public:
     HRESULT lock(const std::string& api, const RECT* rect, DDSURFACEDESC2& desc, DWORD flags);
     // pointer (versions 1 and 2) or rect (version 4): NULL, or what the lock gave or covered.
     HRESULT unlock(const void* pointer, const RECT* rect);
-    HRESULT getDDInterface(Version version, void** out);
+    HRESULT getDDInterface(CreatorInterface kind, void** out);
 
     // The memory the surface names now.
     Storage& storage() const { return chain_ ? chain_->bufferOf(index_) : *storage_; }
-    const std::shared_ptr<Storage>& ownStorage() const { return storage_; }
     Chain* chain() const { return chain_.get(); }
     bool isFront() const { return chain_ && index_ == 0; }
     const DDSCAPS2& caps() const { return caps_; }

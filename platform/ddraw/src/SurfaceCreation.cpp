@@ -94,8 +94,8 @@ HRESULT DirectDraw::createPrimary(const DDSURFACEDESC2& desc, const DDSCAPS2& ca
                             0};
     auto framebuffer = std::make_shared<Storage>(machine_);
     if (!flips) {
-        primary_ = new Surface(*this, reported, pixelFormatOf(framebuffer->format), 0,
-                               std::move(framebuffer));
+        const DDPIXELFORMAT format = pixelFormatOf(framebuffer->format);
+        primary_ = new Surface(*this, reported, format, 0, std::move(framebuffer));
         *out = primary_;
         return DD_OK;
     }
@@ -112,6 +112,7 @@ HRESULT DirectDraw::createPrimary(const DDSURFACEDESC2& desc, const DDSCAPS2& ca
         if (!reservation) return DDERR_OUTOFVIDEOMEMORY; // the buffers made so far go back
         chain->buffers.push_back(std::make_shared<Storage>(
             machine_, MemoryKind::Video, f.width, f.height, f.pitch, f.format, reservation));
+        chain->buffers.back()->flippable = true;
     }
     const DWORD shared = caps.dwCaps & DDSCAPS_3DDEVICE;
     for (size_t i = 0; i <= desc.dwBackBufferCount; ++i) {

@@ -173,9 +173,9 @@ protected:
         static const std::string api = surfaceApi<T>("Unlock");
         return logged(api, surface_.unlock(pointer, rect), [&] { return arguments(rect); });
     }
-    HRESULT getDDInterface(Version version, LPVOID* out) {
+    HRESULT getDDInterface(CreatorInterface kind, LPVOID* out) {
         static const std::string api = surfaceApi<T>("GetDDInterface");
-        return logged(api, surface_.getDDInterface(version, out), [] { return std::string(); });
+        return logged(api, surface_.getDDInterface(kind, out), [] { return std::string(); });
     }
 
     Surface& surface_;
@@ -192,7 +192,7 @@ public:
     using SurfaceFacet::SurfaceFacet;
     HRESULT WINAPI Unlock(LPVOID lpSurfaceData) override { return unlock(lpSurfaceData, nullptr); }
     HRESULT WINAPI GetDDInterface(LPVOID* lplpDD) override {
-        return getDDInterface(Version::V2, lplpDD);
+        return getDDInterface(CreatorInterface::IDirectDraw, lplpDD);
     }
 };
 
@@ -201,7 +201,7 @@ public:
     using SurfaceFacet::SurfaceFacet;
     HRESULT WINAPI Unlock(LPRECT lpRect) override { return unlock(nullptr, lpRect); }
     HRESULT WINAPI GetDDInterface(LPVOID* lplpDD) override {
-        return getDDInterface(Version::V4, lplpDD);
+        return getDDInterface(CreatorInterface::IDirectDraw4, lplpDD);
     }
 };
 
