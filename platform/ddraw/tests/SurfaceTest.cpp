@@ -553,3 +553,57 @@ TEST_F(SurfaceTest, SurfaceRecordsAreWrittenWhenAskedFor) {
     EXPECT_NE(records[2].text.find("0x8876090A"), std::string::npos) << records[2].text;
     dd->Release();
 }
+
+namespace {
+
+// A texture interface another layer adds to texture surfaces only.
+struct TextureInterface : IUnknown {
+    explicit TextureInterface(IDirectDrawSurface4* surface) : surface(surface) {}
+    HRESULT WINAPI QueryInterface(REFIID riid, LPVOID* ppvObj) override {
+        return surface->QueryInterface(riid, ppvObj);
+    }
+    ULONG WINAPI AddRef() override { return surface->AddRef(); }
+    ULONG WINAPI Release() override { return surface->Release(); }
+    IDirectDrawSurface4* surface;
+};
+
+struct TextureExtension : standin::ddraw::Extension {
+    explicit TextureExtension(IDirectDrawSurface4* surface) : texture(surface) {}
+    void* interfacePointer() override { return &texture; }
+    TextureInterface texture;
+};
+
+constexpr IID kTextureIid = {0x22222222, 0x3333, 0x4444, {8, 7, 6, 5, 4, 3, 2, 1}};
+
+[[maybe_unused]] const bool g_textureRegistered = [] {
+    standin::ddraw::registerSurfaceInterface(
+        kTextureIid, "ITexture",
+        [](IDirectDrawSurface4* surface) -> std::unique_ptr<standin::ddraw::Extension> {
+            DDSURFACEDESC2 d{};
+            d.dwSize = DDSURFACEDESC2_SIZE;
+            if (surface->GetSurfaceDesc(&d) != DD_OK || !(d.ddsCaps.dwCaps & DDSCAPS_TEXTURE))
+                return nullptr;
+            return std::make_unique<TextureExtension>(surface);
+        });
+    return true;
+}();
+
+} // namespace
+
+TEST_F(SurfaceTest, AnInterfaceAnotherLayerAddsIsOfferedOnlyWhereItsMakerSaysSo) {
+    IDirectDraw4* dd = directDraw4();
+    IDirectDrawSurface4* texture = create(dd, plain2(8, 8, DDSCAPS_TEXTURE));
+    IDirectDrawSurface4* plainSurface = create(dd, plain2(8, 8));
+    void* out = nullptr;
+    EXPECT_EQ(plainSurface->QueryInterface(kTextureIid, &out), E_NOINTERFACE);
+    EXPECT_EQ(out, nullptr);
+    ASSERT_EQ(texture->QueryInterface(kTextureIid, &out), DD_OK);
+    auto* added = static_cast<IUnknown*>(out);
+    EXPECT_EQ(texture->Release(), 1u) << "the added interface holds the surface";
+    machine->faults().failNext("QueryInterface(IID_ITexture)", DDERR_GENERIC);
+    EXPECT_EQ(added->QueryInterface(kTextureIid, &out), DDERR_GENERIC);
+    EXPECT_EQ(added->Release(), 0u);
+    plainSurface->Release();
+    dd->Release();
+    EXPECT_TRUE(standin::ddraw::liveObjects().empty());
+}
