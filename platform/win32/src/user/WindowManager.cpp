@@ -1,5 +1,6 @@
 #include "WindowManager.h"
 
+#include "../controls/SystemClasses.h"
 #include "NonClient.h"
 #include "Paint.h"
 #include "UserInput.h"
@@ -41,6 +42,7 @@ WindowManager::WindowManager(machine::Machine& machine) : machine_(machine) {
     desktop_->rect = {0, 0, mode.width, mode.height};
     desktop_->client = desktop_->rect;
     classes_.push_back(std::move(cls));
+    standin::ui::addSystemClasses(*this);
     listener_ = machine_.addListener([this](machine::MachineEvent e) { onMachineEvent(e); });
     inputSink_ = makeInputSink(*this);
     machine_.input().setSink(inputSink_.get());

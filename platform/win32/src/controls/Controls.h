@@ -1,0 +1,41 @@
+#pragma once
+// The standard window classes the platform registers for every program, and what their
+// procedures share.
+#include <windows.h>
+
+#include <string_view>
+
+namespace standin::ui {
+
+LRESULT CALLBACK buttonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK staticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK listBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK comboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK comboListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK toolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Class names of the platform's own windows: a combo box's dropped list, a menu's pop-up and
+// the dialog class.
+constexpr const char* kComboListClass = "ComboLBox";
+constexpr const char* kMenuPopupClass = "#32768";
+constexpr const char* kDialogClass = "#32770";
+
+// WM_COMMAND (low word the control's id, high word code, lParam the control) to its parent.
+void notifyParent(HWND control, WORD code);
+
+// The top-level window that holds hwnd (hwnd itself when it is one).
+HWND topLevelOf(HWND hwnd);
+
+// Copies s into a buffer of size bytes with its terminator, cut to fit; the bytes copied.
+LRESULT copyText(std::string_view s, WPARAM size, LPARAM buffer);
+
+// A point of a mouse message (client coordinates, signed).
+inline POINT mousePoint(LPARAM lParam) {
+    return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+}
+inline bool contains(const RECT& r, POINT p) {
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+} // namespace standin::ui

@@ -1,0 +1,80 @@
+#include "SystemClasses.h"
+
+#include "../dialogs/Dialogs.h"
+#include "../menus/MenuBar.h"
+#include "../user/WindowManager.h"
+#include "Controls.h"
+
+#include <commctrl.h>
+#include <standin/MenuBar.h>
+
+#include <cstring>
+
+namespace standin::ui {
+
+void addSystemClasses(user::WindowManager& wm) {
+    struct Entry {
+        const char* name;
+        WNDPROC proc;
+        UINT style;
+        int windowExtraBytes;
+        LPCSTR cursor;
+        int background; // a system colour + 1, or 0
+    };
+    const Entry entries[] = {
+        {"BUTTON", buttonProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, 0, IDC_ARROW, 0},
+        {"STATIC", staticProc, CS_HREDRAW | CS_VREDRAW, 0, IDC_ARROW, 0},
+        {"EDIT", editProc, CS_DBLCLKS, 0, IDC_IBEAM, 0},
+        {"LISTBOX", listBoxProc, CS_DBLCLKS, 0, IDC_ARROW, 0},
+        {"COMBOBOX", comboBoxProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, 0, IDC_ARROW, 0},
+        {kComboListClass, comboListProc, CS_DBLCLKS | CS_SAVEBITS, 0, IDC_ARROW, 0},
+        {TOOLBARCLASSNAME, toolbarProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, 0, IDC_ARROW, 0},
+        {kMenuPopupClass, menuPopupProc, CS_SAVEBITS, 0, IDC_ARROW, 0},
+        {kDialogClass, dialogWindowProc, CS_DBLCLKS | CS_SAVEBITS, DLGWINDOWEXTRA, IDC_ARROW,
+         COLOR_BTNFACE + 1},
+    };
+    ATOM atom = 0x8001;
+    for (const Entry& e : entries) {
+        auto c = std::make_unique<user::WindowClass>();
+        c->name = e.name;
+        c->atom = atom++;
+        c->style = e.style | CS_GLOBALCLASS;
+        c->proc = e.proc;
+        c->windowExtraBytes = e.windowExtraBytes;
+        c->cursor = LoadCursorA(nullptr, e.cursor);
+        c->background = e.background ? HBRUSH(GetSysColorBrush(e.background - 1)) : nullptr;
+        wm.classes().push_back(std::move(c));
+    }
+    MenuBarHooks hooks;
+    hooks.loadClassMenu = loadClassMenu;
+    hooks.paint = paintMenuBar;
+    hooks.track = trackMenuBar;
+    setMenuBarHooks(hooks);
+}
+
+void notifyParent(HWND control, WORD code) {
+    const HWND parent = GetParent(control);
+    if (!parent) return;
+    const WORD id = WORD(GetWindowLongA(control, GWL_ID));
+    SendMessageA(parent, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
+}
+
+HWND topLevelOf(HWND hwnd) {
+    HWND top = hwnd;
+    while (top && (GetWindowLongA(top, GWL_STYLE) & WS_CHILD)) {
+        const HWND parent = GetParent(top);
+        if (!parent) break;
+        top = parent;
+    }
+    return top;
+}
+
+LRESULT copyText(std::string_view s, WPARAM size, LPARAM buffer) {
+    if (!buffer || size == 0) return 0;
+    const size_t n = std::min(s.size(), size_t(size) - 1);
+    std::memcpy(reinterpret_cast<char*>(buffer), s.data(), n);
+    reinterpret_cast<char*>(buffer)[n] = '\0';
+    return LRESULT(n);
+}
+
+} // namespace standin::ui

@@ -1,0 +1,58 @@
+#pragma once
+// What a window class keeps for each of its windows. The state is made when the window is
+// created and dropped at WM_NCDESTROY or when the machine is replaced; a handler holds it
+// while it runs, so a window destroyed from inside a notification leaves nothing dangling.
+#include <machine/Machine.h>
+#include <windef.h>
+
+#include <map>
+#include <memory>
+
+namespace standin::ui {
+
+template <typename T> class WindowData {
+public:
+    std::shared_ptr<T> find(HWND hwnd) {
+        auto& items = all();
+        const auto it = items.find(hwnd);
+        return it == items.end() ? nullptr : it->second;
+    }
+    std::shared_ptr<T> make(HWND hwnd) {
+        auto state = std::make_shared<T>();
+        all()[hwnd] = state;
+        return state;
+    }
+    void drop(HWND hwnd) { all().erase(hwnd); }
+    // Every window's state (tests and script steps look at it).
+    const std::map<HWND, std::shared_ptr<T>>& windows() { return all(); }
+
+private:
+    std::map<HWND, std::shared_ptr<T>>& all() {
+        if (!hooked_) {
+            hooked_ = true;
+            machine::Machine::onReset([this] { items_.clear(); });
+        }
+        return items_;
+    }
+
+    std::map<HWND, std::shared_ptr<T>> items_;
+    bool hooked_ = false;
+};
+
+// A value that belongs to the current machine: back to T{} when the machine is replaced.
+template <typename T> class MachineLocal {
+public:
+    T& get() {
+        if (!hooked_) {
+            hooked_ = true;
+            machine::Machine::onReset([this] { value_ = T{}; });
+        }
+        return value_;
+    }
+
+private:
+    T value_{};
+    bool hooked_ = false;
+};
+
+} // namespace standin::ui
