@@ -1,7 +1,7 @@
-// Pictures of the platform's drawing: a menu pulled down, a dialog with a dropped combo box and
-// a message box, each the whole desktop written as a BMP into the build folder (look at them to
-// judge legibility). The test checks that each picture is made and shows more than a few
-// colours.
+// Pictures of the platform's drawing: a menu pulled down, a dialog with a dropped combo box, a
+// dialog with a group box and a message box, each the whole desktop written as a BMP into the
+// build folder (look at them to judge legibility). The test checks that each picture is made
+// and shows more than a few colours.
 #include "UiFixture.h"
 
 #include "../src/controls/Canvas.h"
@@ -29,6 +29,14 @@ INT_PTR CALLBACK deviceProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
         SendDlgItemMessageA(hwnd, 1015 + box, CB_SETCURSEL, 0, 0);
     }
     return TRUE;
+}
+
+INT_PTR CALLBACK aboutProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
+    if (msg == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL)) {
+        EndDialog(hwnd, IDOK);
+        return TRUE;
+    }
+    return msg == WM_INITDIALOG;
 }
 
 class Screenshot : public UiTest {
@@ -96,11 +104,15 @@ TEST_F(Screenshot, MenuDialogAndMessageBoxAreDrawn) {
               IDCANCEL);
 
     pump();
+    script("wait dialog 142\nshoot about\npress Enter\n");
+    EXPECT_EQ(DialogBoxParamA(module(), MAKEINTRESOURCE(kAboutId), main, aboutProc, 0), IDOK);
+
+    pump();
     script("wait box\nshoot box\npress Enter\n");
     EXPECT_EQ(MessageBoxA(main, "Could not write file cube.3d\nThe disk is full.", "kD tree demo",
                           MB_OKCANCEL | MB_ICONWARNING),
               IDOK);
-    EXPECT_EQ(shots, (std::vector<std::string>{"menu", "dialog", "box"}));
+    EXPECT_EQ(shots, (std::vector<std::string>{"menu", "dialog", "about", "box"}));
 }
 
 } // namespace

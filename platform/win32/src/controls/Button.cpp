@@ -90,9 +90,8 @@ void paintCheckBox(HDC dc, const RECT& r, const Button& b, bool enabled,
     else
         disabledText(dc, caption, label, format);
     if (b.focus) {
-        HDC measure = dc;
         RECT extent = label;
-        DrawTextA(measure, caption.c_str(), int(caption.size()), &extent, format | DT_CALCRECT);
+        DrawTextA(dc, caption.c_str(), int(caption.size()), &extent, format | DT_CALCRECT);
         const int height = extent.bottom - extent.top;
         RECT f{label.left - 1, (r.top + r.bottom - height) / 2 - 1, extent.right + 1,
                (r.top + r.bottom + height) / 2 + 1};

@@ -36,7 +36,6 @@ struct Combo {
     HWND list = nullptr;   // the dropped list, while it shows
     int highlighted = -1;  // the item the dropped list marks
     int listTop = 0;
-    bool closing = false;
 };
 
 struct ComboList {
@@ -118,13 +117,12 @@ void drop(HWND hwnd, Combo& c) {
 
 // Takes the list away (without a notification).
 void closeList(HWND hwnd, Combo& c) {
-    if (!c.list || c.closing) return;
-    c.closing = true;
+    if (!c.list) return;
+    // Forgotten first: losing the capture then cancels nothing.
     const HWND list = c.list;
     c.list = nullptr;
     if (GetCapture() == list) ReleaseCapture();
     DestroyWindow(list);
-    c.closing = false;
     InvalidateRect(hwnd, nullptr, FALSE);
 }
 

@@ -231,12 +231,6 @@ std::string dialogName(HWND dialog) {
     return d ? d->name : std::string();
 }
 
-const std::vector<HWND>& dialogControls(HWND dialog) {
-    static const std::vector<HWND> none;
-    const auto d = dialogStates().find(dialog);
-    return d ? d->controls : none;
-}
-
 } // namespace standin::ui
 
 using standin::ui::dialogStates;

@@ -62,7 +62,5 @@ INT_PTR runModal(HWND dialog, HWND owner, const ModalHooks& hooks);
 bool dialogEnded(HWND dialog);
 // The name a dialog was opened under ("#147" for a template, or the platform's own name).
 std::string dialogName(HWND dialog);
-// The controls of a dialog in tab order.
-const std::vector<HWND>& dialogControls(HWND dialog);
 
 } // namespace standin::ui

@@ -4,11 +4,14 @@
 #include <standin/WindowTree.h>
 
 namespace standin::ui {
+namespace {
 
 bool nobodyCanAnswer() {
     machine::Machine& m = machine::Machine::current();
     return !m.host() && (!m.script().loaded() || m.script().finished());
 }
+
+} // namespace
 
 ModalTurn nextModalTurn(MSG& msg) {
     if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return ModalTurn::Message;

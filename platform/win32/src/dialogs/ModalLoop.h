@@ -5,12 +5,10 @@
 
 namespace standin::ui {
 
-// Nobody can answer a box: no host shows the machine to a person and the input script has
-// ended (or there is none).
-bool nobodyCanAnswer();
 // One turn of a modal loop: the next message of the thread (removed) when one waits; else time
 // passes as the machine's idle rule says (the script may give an answer meanwhile), unless
-// nobody can answer.
+// nobody can answer: no host shows the machine to a person and the input script has ended (or
+// there is none).
 enum class ModalTurn { Message, Waited, NobodyCanAnswer };
 ModalTurn nextModalTurn(MSG& msg);
 

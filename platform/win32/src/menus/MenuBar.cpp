@@ -23,7 +23,7 @@ RECT menuBarRect(HWND hwnd) {
     return {origin.x, origin.y - menuBarHeight, origin.x + client.right, origin.y};
 }
 
-std::vector<RECT> menuBarItems(HWND, HMENU menu, const RECT& bar) {
+std::vector<RECT> menuBarItems(HMENU menu, const RECT& bar) {
     std::vector<RECT> rects;
     const Menu* m = menuOf(menu);
     if (!m) return rects;
@@ -53,7 +53,7 @@ void paintMenuBar(HWND hwnd, HMENU menu, const RECT& bar) {
     HGDIOBJ oldFont = SelectObject(dc, fontOr(nullptr));
     fill(dc, local(bar), COLOR_MENU);
     const BarMark mark = barMarkOf(hwnd);
-    const auto rects = menuBarItems(hwnd, menu, bar);
+    const auto rects = menuBarItems(menu, bar);
     for (size_t i = 0; i < rects.size(); ++i) {
         const MenuItem& item = m->items[i];
         const RECT r = local(rects[i]);

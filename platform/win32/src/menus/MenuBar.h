@@ -16,7 +16,7 @@ LRESULT CALLBACK menuPopupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 
 // The bar (screen coordinates; empty for a window without a menu) and its items' rectangles.
 RECT menuBarRect(HWND hwnd);
-std::vector<RECT> menuBarItems(HWND hwnd, HMENU menu, const RECT& bar);
+std::vector<RECT> menuBarItems(HMENU menu, const RECT& bar);
 void repaintMenuBar(HWND hwnd);
 
 // The bar item the menu loop of hwnd marks (-1: none) and whether its pop-up is open.

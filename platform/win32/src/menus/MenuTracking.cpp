@@ -132,7 +132,7 @@ void openPopup(Tracking& t, bool selectFirst) {
     t.open = true;
     const SIZE size = layoutPopup(t);
     const RECT bar = menuBarRect(t.owner);
-    const auto rects = menuBarItems(t.owner, t.bar, bar);
+    const auto rects = menuBarItems(t.bar, bar);
     const RECT at = rects[size_t(t.barItem)];
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
@@ -176,7 +176,7 @@ bool overPopup(const Tracking& t, POINT screen) {
 }
 
 int barItemAt(const Tracking& t, POINT screen) {
-    const auto rects = menuBarItems(t.owner, t.bar, menuBarRect(t.owner));
+    const auto rects = menuBarItems(t.bar, menuBarRect(t.owner));
     for (size_t i = 0; i < rects.size(); ++i)
         if (contains(rects[i], screen)) return int(i);
     return -1;
@@ -485,7 +485,7 @@ machine::StepRegistration g_menu("menu", [](machine::Machine& m, const machine::
         const int index = itemNamed(bar, path[0]);
         if (index < 0)
             throw machine::ScriptError("the menu bar has no " + machine::quoted(path[0]));
-        const RECT r = menuBarItems(hwnd, bar, menuBarRect(hwnd))[size_t(index)];
+        const RECT r = menuBarItems(bar, menuBarRect(hwnd))[size_t(index)];
         bool shown = false;
         for (const RECT& v : visibleRegion(hwnd, WindowArea::Whole)) {
             RECT part;

@@ -1,0 +1,33 @@
+#include "Controls.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace standin::ui {
+
+void notifyParent(HWND control, WORD code) {
+    const HWND parent = GetParent(control);
+    if (!parent) return;
+    const WORD id = WORD(GetWindowLongA(control, GWL_ID));
+    SendMessageA(parent, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
+}
+
+HWND topLevelOf(HWND hwnd) {
+    HWND top = hwnd;
+    while (top && (GetWindowLongA(top, GWL_STYLE) & WS_CHILD)) {
+        const HWND parent = GetParent(top);
+        if (!parent) break;
+        top = parent;
+    }
+    return top;
+}
+
+LRESULT copyText(std::string_view s, WPARAM size, LPARAM buffer) {
+    if (!buffer || size == 0) return 0;
+    const size_t n = std::min(s.size(), size_t(size) - 1);
+    std::memcpy(reinterpret_cast<char*>(buffer), s.data(), n);
+    reinterpret_cast<char*>(buffer)[n] = '\0';
+    return LRESULT(n);
+}
+
+} // namespace standin::ui
