@@ -103,7 +103,7 @@ void keepCaretInView(HWND hwnd, Edit& e, const TextMeasure& m) {
         const int page = visibleLines(hwnd, m);
         if (line < e.firstLine) e.firstLine = line;
         if (line >= e.firstLine + page) e.firstLine = line - page + 1;
-        e.firstLine = std::clamp(e.firstLine, 0, std::max(0, e.text->lineCount() - 1));
+        e.firstLine = std::clamp(e.firstLine, 0, std::max(0, e.text->lineCount() - page));
     }
     const RECT r = textArea(hwnd);
     const int width = r.right - r.left;
