@@ -12,8 +12,7 @@ namespace standin::ui {
 HDC openAreaDC(HWND hwnd, WindowArea area, const RECT* clip);
 void closeAreaDC(HDC dc);
 
-// BeginPaint ... EndPaint with the control's font selected; the context is BeginPaint's, or one
-// of openAreaDC on the update rectangle while window contexts do not reach GDI.
+// BeginPaint ... EndPaint with the control's font selected.
 class PaintScope {
 public:
     PaintScope(HWND hwnd, HFONT font);
@@ -29,7 +28,6 @@ private:
     HWND hwnd_;
     PAINTSTRUCT paint_{};
     HDC dc_ = nullptr;
-    bool own_ = false;
     HGDIOBJ oldFont_ = nullptr;
     RECT client_{};
 };
