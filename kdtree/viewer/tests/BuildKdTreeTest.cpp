@@ -6,6 +6,7 @@
 #include "Model.h"
 #include "Reveal.h"
 
+#include <RefusingD3D.h>
 #include <heapuse.h>
 #include <machine/Machine.h>
 #include <windows.h>
@@ -31,7 +32,7 @@ namespace {
 using Point = std::array<float, 3>;
 
 // A model buffer in system memory whose Lock can be made to fail.
-struct FakeModelBuffer : IDirect3DVertexBuffer {
+struct FakeModelBuffer : RefusingVertexBuffer {
     HRESULT WINAPI QueryInterface(REFIID, LPVOID* ppvObj) override {
         *ppvObj = nullptr;
         return E_NOINTERFACE;

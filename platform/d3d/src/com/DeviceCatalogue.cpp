@@ -1,0 +1,193 @@
+#include "com/DeviceCatalogue.h"
+
+#include <stdexcept>
+
+namespace d3dcom {
+namespace {
+
+constexpr const char* kDefaultDevices = "null,rgb,mmx,hal";
+constexpr const char* kDefaultHardwareZ = "z16,z24s8,z32";
+constexpr const char* kDefaultSoftwareZ = "z16,z32";
+constexpr const char* kDefaultTextures =
+    "pal8,rgb565,argb1555,argb4444,xrgb8888,argb8888,l8,fourcc:UYVY";
+
+std::vector<std::string> splitList(const std::string& text) {
+    std::vector<std::string> items;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(',', start);
+        if (end == std::string::npos) end = text.size();
+        std::string item = text.substr(start, end - start);
+        const size_t first = item.find_first_not_of(" \t");
+        const size_t last = item.find_last_not_of(" \t");
+        if (first != std::string::npos) items.push_back(item.substr(first, last - first + 1));
+        start = end + 1;
+    }
+    return items;
+}
+
+DDPIXELFORMAT zFormat(const std::string& name) {
+    DDPIXELFORMAT f{};
+    f.dwSize = DDPIXELFORMAT_SIZE;
+    f.dwFlags = DDPF_ZBUFFER;
+    if (name == "z16") {
+        f.dwZBufferBitDepth = 16;
+        f.dwZBitMask = 0xFFFF;
+    } else if (name == "z32") {
+        f.dwZBufferBitDepth = 32;
+        f.dwZBitMask = 0xFFFFFFFF;
+    } else if (name == "z24s8") {
+        f.dwFlags |= DDPF_STENCILBUFFER;
+        f.dwZBufferBitDepth = 32;
+        f.dwStencilBitDepth = 8;
+        f.dwZBitMask = 0x00FFFFFF;
+        f.dwStencilBitMask = 0xFF000000;
+    } else {
+        throw std::runtime_error("unknown z-buffer format '" + name + "'");
+    }
+    return f;
+}
+
+DDPIXELFORMAT rgbFormat(DWORD bits, DWORD a, DWORD r, DWORD g, DWORD b) {
+    DDPIXELFORMAT f{};
+    f.dwSize = DDPIXELFORMAT_SIZE;
+    f.dwFlags = DDPF_RGB | (a ? DDPF_ALPHAPIXELS : 0);
+    f.dwRGBBitCount = bits;
+    f.dwRBitMask = r;
+    f.dwGBitMask = g;
+    f.dwBBitMask = b;
+    f.dwRGBAlphaBitMask = a;
+    return f;
+}
+
+DDPIXELFORMAT textureFormat(const std::string& name) {
+    if (name == "rgb565") return rgbFormat(16, 0, 0xF800, 0x07E0, 0x001F);
+    if (name == "argb1555") return rgbFormat(16, 0x8000, 0x7C00, 0x03E0, 0x001F);
+    if (name == "argb4444") return rgbFormat(16, 0xF000, 0x0F00, 0x00F0, 0x000F);
+    if (name == "xrgb8888") return rgbFormat(32, 0, 0xFF0000, 0xFF00, 0xFF);
+    if (name == "argb8888") return rgbFormat(32, 0xFF000000, 0xFF0000, 0xFF00, 0xFF);
+    DDPIXELFORMAT f{};
+    f.dwSize = DDPIXELFORMAT_SIZE;
+    if (name == "pal8") {
+        f.dwFlags = DDPF_RGB | DDPF_PALETTEINDEXED8;
+        f.dwRGBBitCount = 8;
+    } else if (name == "l8") {
+        f.dwFlags = DDPF_LUMINANCE;
+        f.dwLuminanceBitCount = 8;
+        f.dwLuminanceBitMask = 0xFF;
+    } else if (name.starts_with("fourcc:") && name.size() == 11) {
+        f.dwFlags = DDPF_FOURCC;
+        for (int i = 0; i < 4; ++i) f.dwFourCC |= DWORD(uint8_t(name[7 + i])) << (8 * i);
+    } else {
+        throw std::runtime_error("unknown texture format '" + name + "'");
+    }
+    return f;
+}
+
+std::vector<DDPIXELFORMAT> formats(const std::string& list,
+                                   DDPIXELFORMAT (*parse)(const std::string&)) {
+    std::vector<DDPIXELFORMAT> out;
+    for (const std::string& item : splitList(list)) out.push_back(parse(item));
+    return out;
+}
+
+D3DPRIMCAPS primCaps(DWORD textureCaps) {
+    D3DPRIMCAPS c{};
+    c.dwSize = sizeof(D3DPRIMCAPS);
+    c.dwRasterCaps = D3DPRASTERCAPS_ZTEST;
+    c.dwZCmpCaps = D3DPCMPCAPS_ALL;
+    c.dwShadeCaps = D3DPSHADECAPS_COLORFLATRGB | D3DPSHADECAPS_COLORGOURAUDRGB;
+    c.dwTextureCaps = D3DPTEXTURECAPS_PERSPECTIVE | textureCaps;
+    c.dwTextureFilterCaps = D3DPTFILTERCAPS_NEAREST | D3DPTFILTERCAPS_LINEAR;
+    return c;
+}
+
+D3DDEVICEDESC emptyDesc() {
+    D3DDEVICEDESC d{};
+    d.dwSize = D3DDEVICEDESC_SIZE;
+    return d;
+}
+
+// Everything the rasteriser does, as a description.
+D3DDEVICEDESC fullDesc(DWORD devCaps, DWORD textureCaps, DWORD zDepths) {
+    D3DDEVICEDESC d = emptyDesc();
+    d.dwFlags = D3DDD_COLORMODEL | D3DDD_DEVCAPS | D3DDD_TRANSFORMCAPS | D3DDD_LIGHTINGCAPS |
+                D3DDD_BCLIPPING | D3DDD_LINECAPS | D3DDD_TRICAPS | D3DDD_DEVICERENDERBITDEPTH |
+                D3DDD_DEVICEZBUFFERBITDEPTH;
+    d.dcmColorModel = D3DCOLOR_RGB;
+    d.dwDevCaps = D3DDEVCAPS_FLOATTLVERTEX | D3DDEVCAPS_DRAWPRIMTLVERTEX | devCaps;
+    d.dtcTransformCaps = {sizeof(D3DTRANSFORMCAPS), 1};
+    d.bClipping = 1;
+    d.dlcLightingCaps = {sizeof(D3DLIGHTINGCAPS), 0x7, 1, 8};
+    d.dpcLineCaps = primCaps(textureCaps);
+    d.dpcTriCaps = primCaps(textureCaps);
+    d.dwDeviceRenderBitDepth = DDBD_8 | DDBD_16 | DDBD_24 | DDBD_32;
+    d.dwDeviceZBufferBitDepth = zDepths;
+    d.dwMinTextureWidth = d.dwMinTextureHeight = 1;
+    d.dwMaxTextureWidth = d.dwMaxTextureHeight = 2048;
+    d.dwMaxVertexCount = 65535;
+    d.wMaxTextureBlendStages = d.wMaxSimultaneousTextures = 1;
+    return d;
+}
+
+DeviceInfo device(const std::string& kind, const machine::Profile& profile) {
+    const auto software = [&](DWORD textureCaps) {
+        return fullDesc(D3DDEVCAPS_EXECUTESYSTEMMEMORY | D3DDEVCAPS_TLVERTEXSYSTEMMEMORY,
+                        textureCaps, DDBD_16 | DDBD_32);
+    };
+    const std::string softwareZ = profile.text("d3d.zformats.software", kDefaultSoftwareZ);
+    DeviceInfo d;
+    d.hardware = emptyDesc();
+    d.software = emptyDesc();
+    if (kind == "null") {
+        d = {IID_IDirect3DNullDevice,
+             "Device that draws nothing",
+             "Null Device",
+             emptyDesc(),
+             emptyDesc(),
+             {},
+             {}};
+        return d;
+    }
+    if (kind == "rgb") {
+        d.guid = IID_IDirect3DRGBDevice;
+        d.description = "Software rasteriser, RGB colour";
+        d.name = "RGB Emulation";
+        d.software = software(D3DPTEXTURECAPS_ALPHAPALETTE);
+    } else if (kind == "mmx") {
+        d.guid = IID_IDirect3DMMXDevice;
+        d.description = "Software rasteriser for MMX processors";
+        d.name = "MMX Emulation";
+        d.software = software(0);
+    } else if (kind == "ref") {
+        d.guid = IID_IDirect3DRefDevice;
+        d.description = "Reference rasteriser";
+        d.name = "Reference Rasterizer";
+        d.software = software(D3DPTEXTURECAPS_ALPHAPALETTE);
+    } else if (kind == "hal") {
+        d.guid = IID_IDirect3DHALDevice;
+        d.description = "Hardware acceleration";
+        d.name = "Direct3D HAL";
+        d.hardware = fullDesc(D3DDEVCAPS_TEXTUREVIDEOMEMORY | D3DDEVCAPS_HWRASTERIZATION,
+                              D3DPTEXTURECAPS_POW2, DDBD_16 | DDBD_24 | DDBD_32);
+        d.zBufferFormats = formats(profile.text("d3d.zformats.hal", kDefaultHardwareZ), zFormat);
+    } else {
+        throw std::runtime_error("unknown 3D device '" + kind + "'");
+    }
+    if (!d.isHardware()) d.zBufferFormats = formats(softwareZ, zFormat);
+    d.textureFormats = formats(profile.text("d3d.texformats", kDefaultTextures), textureFormat);
+    return d;
+}
+
+} // namespace
+
+std::vector<DeviceInfo> devicesOf(const machine::Profile& profile, std::string_view driver) {
+    const std::string key = "d3d.devices." + std::string(driver);
+    const std::string list =
+        profile.has(key) ? profile.text(key) : profile.text("d3d.devices", kDefaultDevices);
+    std::vector<DeviceInfo> devices;
+    for (const std::string& kind : splitList(list)) devices.push_back(device(kind, profile));
+    return devices;
+}
+
+} // namespace d3dcom

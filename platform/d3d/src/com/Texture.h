@@ -1,0 +1,26 @@
+#pragma once
+#include "com/ComObject.h"
+
+#include <d3d.h>
+#include <raster/Texture.h>
+#include <standin/D3DSurfaceAccess.h>
+
+#include <optional>
+
+namespace d3dcom {
+
+// The texture face of a surface; holds a reference on the surface.
+class Texture final : public ComObject<IDirect3DTexture2> {
+public:
+    explicit Texture(standin::D3DSurfaceAccess* surface)
+        : ComObject(IID_IDirect3DTexture2, "IDirect3DTexture2"), surface_(surface) {}
+    ~Texture() override { surface_->surface()->Release(); }
+
+    // The texels to sample now; nothing while the surface is lost.
+    std::optional<raster::TextureView> view() const;
+
+private:
+    standin::D3DSurfaceAccess* surface_;
+};
+
+} // namespace d3dcom
