@@ -1,0 +1,73 @@
+#pragma once
+// Plain-memory stand-ins for the DirectDraw objects the 3D layer reaches through its joint.
+#include <d3d.h>
+#include <standin/D3DSurfaceAccess.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+template <typename Interface> struct CountedFake : Interface {
+    ULONG WINAPI AddRef() override { return ++references; }
+    ULONG WINAPI Release() override { return --references; }
+    ULONG references = 1;
+};
+
+struct FakeDirectDraw : CountedFake<IDirectDraw4> {
+    HRESULT WINAPI QueryInterface(REFIID, LPVOID* ppvObj) override {
+        *ppvObj = nullptr;
+        return E_NOINTERFACE;
+    }
+};
+
+// A surface over its own memory, with the caps, format, palette and attachment a test gives it.
+struct FakeSurface : CountedFake<IDirectDrawSurface4>, standin::D3DSurfaceAccess {
+    FakeSurface(int width, int height, machine::PixelFormat format, DWORD caps,
+                uint32_t depthMask = 0)
+        : memory(size_t(width) * height * format.bytesPerPixel()), caps_(caps), mask(depthMask) {
+        buffer = {memory.data(), width, height, width * format.bytesPerPixel(), format};
+    }
+
+    HRESULT WINAPI QueryInterface(REFIID riid, LPVOID* ppvObj) override {
+        *ppvObj = nullptr;
+        if (riid != IID_StandinD3DSurfaceAccess) return E_NOINTERFACE;
+        AddRef();
+        *ppvObj = static_cast<standin::D3DSurfaceAccess*>(this);
+        return DD_OK;
+    }
+    HRESULT WINAPI GetDDInterface(LPVOID*) override { return E_NOTIMPL; }
+
+    IDirectDrawSurface4* surface() override { return this; }
+    DWORD caps() override { return caps_; }
+    bool lost() override { return isLost; }
+    machine::PixelBuffer pixels() override { return buffer; }
+    uint32_t depthMask() override { return mask; }
+    const std::array<uint32_t, 256>* palette() override { return colours ? &*colours : nullptr; }
+    std::optional<DDCOLORKEY> sourceColourKey() override { return std::nullopt; }
+    standin::D3DSurfaceAccess* attachedZBuffer() override { return zBuffer; }
+
+    uint32_t pixel(int x, int y) const {
+        return machine::readPixel(buffer.format, buffer.row(y), x);
+    }
+
+    std::vector<uint8_t> memory;
+    machine::PixelBuffer buffer;
+    DWORD caps_;
+    uint32_t mask;
+    bool isLost = false;
+    std::optional<std::array<uint32_t, 256>> colours;
+    FakeSurface* zBuffer = nullptr;
+};
+
+// A 16-bit render target with a 16-bit z-buffer attached.
+struct TargetWithDepth {
+    explicit TargetWithDepth(int width = 16, int height = 16, DWORD memory = DDSCAPS_SYSTEMMEMORY)
+        : target(width, height, machine::PixelFormat::rgb565(), DDSCAPS_3DDEVICE | memory),
+          depth(width, height, machine::PixelFormat::indexed(16), DDSCAPS_ZBUFFER | memory,
+                0xFFFF) {
+        target.zBuffer = &depth;
+    }
+    FakeSurface target;
+    FakeSurface depth;
+};
