@@ -2,12 +2,14 @@
 
 #include <machine/Machine.h>
 
+#include <RefusingD3D.h>
+
 #include <gtest/gtest.h>
 
 namespace {
 
 // A device that renders into a given surface and refuses every query.
-struct FakeDevice : IDirect3DDevice3 {
+struct FakeDevice : RefusingDevice3 {
     HRESULT WINAPI QueryInterface(REFIID, LPVOID* ppvObj) override {
         *ppvObj = nullptr;
         return E_NOINTERFACE;

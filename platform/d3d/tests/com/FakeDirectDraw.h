@@ -3,6 +3,8 @@
 #include <d3d.h>
 #include <standin/D3DSurfaceAccess.h>
 
+#include "../doubles/RefusingDirectDraw.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -14,7 +16,7 @@ template <typename Interface> struct CountedFake : Interface {
     ULONG references = 1;
 };
 
-struct FakeDirectDraw : CountedFake<IDirectDraw4> {
+struct FakeDirectDraw : CountedFake<RefusingDirectDraw4> {
     HRESULT WINAPI QueryInterface(REFIID, LPVOID* ppvObj) override {
         *ppvObj = nullptr;
         return E_NOINTERFACE;
@@ -22,7 +24,7 @@ struct FakeDirectDraw : CountedFake<IDirectDraw4> {
 };
 
 // A surface over its own memory, with the caps, format, palette and attachment a test gives it.
-struct FakeSurface : CountedFake<IDirectDrawSurface4>, standin::D3DSurfaceAccess {
+struct FakeSurface : CountedFake<RefusingDirectDrawSurface4>, standin::D3DSurfaceAccess {
     FakeSurface(int width, int height, machine::PixelFormat format, DWORD caps,
                 uint32_t depthMask = 0)
         : memory(size_t(width) * height * format.bytesPerPixel()), caps_(caps), mask(depthMask) {
@@ -36,7 +38,6 @@ struct FakeSurface : CountedFake<IDirectDrawSurface4>, standin::D3DSurfaceAccess
         *ppvObj = static_cast<standin::D3DSurfaceAccess*>(this);
         return DD_OK;
     }
-    HRESULT WINAPI GetDDInterface(LPVOID*) override { return E_NOTIMPL; }
 
     IDirectDrawSurface4* surface() override { return this; }
     DWORD caps() override { return caps_; }
