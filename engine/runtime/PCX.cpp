@@ -1,6 +1,7 @@
 #include "PCX.h"
 
 #include <algorithm>
+#include <memory>
 
 using namespace vcl;
 
@@ -226,3 +227,26 @@ void TPCX256::SaveToStream(TMemoryStream* Stream) {
     FOutput->SetPosition(0);
     Stream->LoadFromStream(FOutput);
 }
+
+void TPCXBitmap::LoadFromStream(TStream* Stream) {
+    const auto bitmap = std::make_unique<TBitmap>();
+    const auto converter = std::make_unique<TPCX256>();
+    const auto bmp = std::make_unique<TMemoryStream>();
+    converter->LoadFromStream(Stream);
+    converter->SaveToStream(bmp.get());
+    bmp->SetPosition(0);
+    bitmap->LoadFromStream(bmp.get());
+    Assign(bitmap.get());
+}
+
+namespace {
+
+// Pictures know ".pcx" files while the program runs.
+struct TPCXRegistration {
+    TPCXRegistration() {
+        TPicture::RegisterFileFormat("pcx", "PCX", TGraphicClass::Of<TPCXBitmap>());
+    }
+    ~TPCXRegistration() { TPicture::UnregisterGraphicClass(TGraphicClass::Of<TPCXBitmap>()); }
+} g_registration;
+
+} // namespace

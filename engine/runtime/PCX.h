@@ -3,6 +3,7 @@
 // plane, palette at the end of the file) or 24 bits (three byte planes), converted into a BMP
 // file image in memory that a bitmap then loads.
 #include <vcl/Classes.h>
+#include <vcl/Graphics.h>
 #include <vcl/SysUtils.h>
 
 #include <array>
@@ -12,6 +13,19 @@
 class EPCXException : public vcl::Exception {
 public:
     using vcl::Exception::Exception;
+};
+
+// A bitmap read from a PCX stream; everything else, saving included, is the bitmap's. Pictures
+// load ".pcx" files with it.
+class TPCXBitmap : public vcl::TBitmap {
+public:
+    // Converts the PCX image that starts at position 0 of Stream and takes it over. The
+    // converter's and the bitmap's errors pass on; the bitmap is unchanged then.
+    void LoadFromStream(vcl::TStream* Stream) override;
+    // Copies made by pictures stay PCX bitmaps.
+    vcl::TGraphicClass GraphicClass() const override {
+        return vcl::TGraphicClass::Of<TPCXBitmap>();
+    }
 };
 
 // Raises EPCXException with message 1 (not a PCX file), 2 (one plane of 1 or 2 bits) or 3 (any

@@ -1,5 +1,8 @@
+#include "../../../platform/vcl/tests/TempDir.h"
 #include "PCX.h"
 #include "PcxImages.h"
+
+#include <machine/Machine.h>
 
 #include <gtest/gtest.h>
 
@@ -230,4 +233,37 @@ TEST(PCX, MalformedFilesAreRefusedWithTheirMessage) {
         {"more pixels than allowed", huge, 3},
     };
     for (const auto& c : cases) EXPECT_EQ(pcxMessage(c.file), c.message) << c.what;
+}
+
+TEST(PCX, PicturesLoadPcxFilesAsBitmapsAndKeepTheirImageOnABadOne) {
+    machine::Machine::resetForTest();
+    TempDir dir;
+    PcxPicture p;
+    p.planes = 3, p.width = 3, p.height = 2;
+    p.pixel = [](int x, int y) { return x == 2 && y == 1 ? 0xFF8000u : 0x000000u; };
+    TPicture picture;
+    picture.LoadFromFile(dir.write("Sprite.PCX", encodePcx(p)));
+    auto* bitmap = dynamic_cast<TPCXBitmap*>(picture.Graphic());
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->PixelFormat(), pf24bit);
+    EXPECT_EQ(bitmap->Width(), 3);
+    EXPECT_EQ(bitmap->Canvas()->Pixels(2, 1), TColor(0x0080FF));
+    EXPECT_EQ(bitmap->Canvas()->Pixels(0, 0), clBlack);
+
+    // A copy stays a PCX bitmap; it saves as BMP.
+    TPicture copy;
+    copy.Assign(&picture);
+    EXPECT_NE(dynamic_cast<TPCXBitmap*>(copy.Graphic()), nullptr);
+    copy.SaveToFile(dir.file("copy.bmp"));
+    EXPECT_EQ(dir.read("copy.bmp").at(0), 'B');
+
+    Bytes bad = encodePcx(p);
+    bad[0] = 11;
+    EXPECT_THROW(picture.LoadFromFile(dir.write("bad.pcx", bad)), EPCXException);
+    EXPECT_EQ(picture.Graphic(), bitmap);
+    TPCXBitmap direct;
+    TMemoryStream stream;
+    stream.WriteBuffer(bad.data(), int(bad.size()));
+    EXPECT_THROW(direct.LoadFromStream(&stream), EPCXException);
+    EXPECT_TRUE(direct.Empty());
 }

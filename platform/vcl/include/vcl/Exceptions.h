@@ -37,6 +37,10 @@ VCL_EXCEPTION(EFCreateError, EStreamError);
 VCL_EXCEPTION(EFOpenError, EStreamError);
 VCL_EXCEPTION(EReadError, EStreamError);
 VCL_EXCEPTION(EWriteError, EStreamError);
+VCL_EXCEPTION(EInvalidGraphic, Exception);
+VCL_EXCEPTION(EInvalidOperation, Exception);
+VCL_EXCEPTION(EOutOfResources, Exception);
+VCL_EXCEPTION(EOSError, Exception);
 
 #undef VCL_EXCEPTION
 
@@ -53,5 +57,18 @@ inline constexpr const char* SDuplicateName = "A component named %s already exis
 inline constexpr const char* SInvalidName = "'%s' is not a valid component name";
 inline constexpr const char* SInvalidFormat = "Format '%s' invalid or incompatible with argument";
 inline constexpr const char* SArgumentMissing = "No argument for format '%s'";
+inline constexpr const char* SNoCanvasHandle = "Canvas does not allow drawing";
+inline constexpr const char* SInvalidBitmap = "Bitmap image is not valid";
+inline constexpr const char* SUnknownExtension = "Unknown picture file extension (.%s)";
+inline constexpr const char* SJpegError = "JPEG error: %s";
+inline constexpr const char* SChangeJpegSize = "Cannot change the size of a JPEG image";
+inline constexpr const char* SOutOfResources = "Out of system resources";
+inline constexpr const char* SWindowError = "Error creating window (system error %d)";
+inline constexpr const char* SWindowClassError = "Error creating window class (system error %d)";
+inline constexpr const char* SControlParentSetToSelf = "A control cannot have itself as its parent";
+inline constexpr const char* SParentRequired = "Control '%s' has no parent window";
+inline constexpr const char* SCannotShowModal = "Cannot make a visible window modal";
+inline constexpr const char* SImageIndexError = "Invalid image list index (%d)";
+inline constexpr const char* SImageSizeError = "Image is not %d pixels wide and %d pixels high";
 
 } // namespace vcl
