@@ -1,7 +1,9 @@
 #include "FormTestSupport.h"
 
+#include <vcl/Dialogs.h>
 #include <vcl/Exceptions.h>
 
+#include <cstdio>
 #include <utility>
 
 using namespace vcl;
@@ -168,4 +170,19 @@ TEST_F(ApplicationTest, AnExceptionInAnEventShowsABoxAndTheProgramGoesOn) {
     EXPECT_EQ(
         records("exception"),
         (std::vector<std::string>{"Exception \"It broke.\"", "EInvalidOperation \"Idle broke.\""}));
+}
+
+TEST_F(ApplicationTest, ShowMessageAsksOverTheActiveWindowWithTheTitle) {
+    machine->script().loadText("answer box OK\n");
+    Application->SetTitle("Tarnwhistle");
+    TForm* form = mainForm();
+    form->Show();
+    ShowMessage("Saved.");
+    const auto boxes = records("box");
+    ASSERT_EQ(boxes.size(), 1u);
+    char owner[32];
+    std::snprintf(owner, sizeof owner, "owner=%p ", static_cast<void*>(form->Handle()));
+    EXPECT_EQ(boxes[0].rfind(owner, 0), 0u) << boxes[0];
+    EXPECT_NE(boxes[0].find("caption=\"Tarnwhistle\" text=\"Saved.\" flags=0x0"), std::string::npos)
+        << boxes[0];
 }

@@ -294,3 +294,32 @@ TEST_F(ControlsTest, AControlLeavesItsParentWhenFreedAndAParentFreesItsControls)
     EXPECT_FALSE(IsWindow(otherWindow));
     EXPECT_EQ(form->ControlCount(), 0);
 }
+
+TEST_F(ControlsTest, TheInputScriptFindsControlsByTheirNames) {
+    TForm* form = newForm();
+    auto* panel = new TPanelLike(form);
+    panel->SetName("Panel");
+    panel->SetBounds(0, 0, 100, 60);
+    panel->SetParent(form);
+    auto* spot = new TControl(form);
+    spot->SetName("Spot");
+    spot->SetBounds(70, 40, 20, 20);
+    spot->SetParent(panel);
+    TEventLog panelLog, spotLog;
+    panel->SetOnClick(Bind<&TEventLog::click>(&panelLog));
+    spot->SetOnClick(Bind<&TEventLog::click>(&spotLog));
+    machine->script().loadText("wait visible \"spot\"\nclick control \"Spot\"\n"
+                               "click control \"PANEL\"\n");
+    pump();
+    EXPECT_FALSE(machine->script().finished()); // nothing is shown yet
+    form->Show();
+    for (int turn = 0; turn < 10 && !machine->script().finished(); ++turn) pump();
+    pump();
+    EXPECT_TRUE(machine->script().finished());
+    EXPECT_EQ(spotLog.text, "click ");
+    EXPECT_EQ(panelLog.text, "click ");
+
+    delete spot;
+    machine->script().loadText("click control \"Spot\"\n");
+    EXPECT_THROW(pump(), machine::ScriptError);
+}

@@ -3,6 +3,8 @@
 #include "vcl/Exceptions.h"
 #include "vcl/Forms.h"
 
+#include <standin/ControlNames.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -75,6 +77,7 @@ TControl::TControl(TComponent* AOwner)
 }
 
 TControl::~TControl() {
+    standin::nameControl(this, {}, {});
     if (detail::captureControl() == this) detail::captureControl() = nullptr;
     if (FParent) FParent->RemoveControl(this);
 }
@@ -193,6 +196,8 @@ void TControl::SetName(const std::string& NewName) {
     const bool followCaption = FControlStyle.Contains(csSetCaption) &&
                                !ComponentState().Contains(csLoading) && Name() == Text();
     TComponent::SetName(NewName);
+    // The input script finds controls by their names.
+    standin::nameControl(this, NewName, [this](RECT& r) { return screenRect(r); });
     if (followCaption) SetText(NewName);
 }
 

@@ -6,6 +6,7 @@
 #include "Geometry.h"
 
 #include <machine/Keys.h>
+#include <standin/ControlNames.h>
 #include <standin/WindowTree.h>
 
 #include <cstdlib>
@@ -198,17 +199,19 @@ machine::StepRegistration g_dblclick("dblclick", [](machine::Machine& m,
     return machine::StepResult::Done;
 });
 
-// click control "<caption|id>": a click in the middle of the control.
+// click control "<caption|Name|id>": a click in the middle of the control.
 machine::StepRegistration g_clickControl("click control", [](machine::Machine& m,
                                                              const machine::ScriptLine& line,
                                                              machine::StepState&) {
-    line.expectWords(3, "click control \"<caption|id>\"");
+    line.expectWords(3, "click control \"<caption|Name|id>\"");
     WindowManager& wm = WindowManager::get();
     Window* w = findNamedWindow(wm, line.words[2]);
-    if (!w || wm.visibleRegion(w, false).empty())
+    RECT r;
+    if (w && !wm.visibleRegion(w, false).empty())
+        r = wm.screenRect(w);
+    else if (!namedControlPlace(line.words[2], r))
         throw machine::ScriptError("no control " + machine::quoted(line.words[2]) +
                                    " is on the screen");
-    const RECT r = wm.screenRect(w);
     clickAt(m, {(r.left + r.right) / 2, (r.top + r.bottom) / 2}, machine::MouseButton::Left, 1);
     return machine::StepResult::Done;
 });

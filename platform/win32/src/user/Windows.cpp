@@ -2,6 +2,7 @@
 #include "Geometry.h"
 #include "WindowManager.h"
 
+#include <standin/ControlNames.h>
 #include <standin/MenuBar.h>
 #include <standin/WindowTree.h>
 
@@ -110,15 +111,18 @@ machine::StepRegistration g_waitWindow("wait window", [](machine::Machine&,
     return w && (w->style & WS_VISIBLE) ? machine::StepResult::Done : machine::StepResult::Wait;
 });
 
-// wait visible "<caption|id>": the window or control is shown and part of it is on the screen.
+// wait visible "<caption|Name|id>": the window or control is shown and part of it is on the
+// screen.
 machine::StepRegistration g_waitVisible("wait visible", [](machine::Machine&,
                                                            const machine::ScriptLine& line,
                                                            machine::StepState&) {
-    line.expectWords(3, "wait visible \"<caption|id>\"");
+    line.expectWords(3, "wait visible \"<caption|Name|id>\"");
     WindowManager& wm = WindowManager::get();
     Window* w = windowNamed(wm, line.words[2]);
-    return w && !wm.visibleRegion(w, false).empty() ? machine::StepResult::Done
-                                                    : machine::StepResult::Wait;
+    RECT r;
+    return (w && !wm.visibleRegion(w, false).empty()) || namedControlPlace(line.words[2], r)
+               ? machine::StepResult::Done
+               : machine::StepResult::Wait;
 });
 
 // close "<window>": asks the window to close (WM_CLOSE), as its close box does.

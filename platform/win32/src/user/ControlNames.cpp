@@ -1,0 +1,38 @@
+#include <standin/ControlNames.h>
+
+#include <map>
+#include <strings.h>
+
+namespace standin {
+namespace {
+
+struct NamedControl {
+    std::string name;
+    ControlPlace place;
+};
+
+// Never freed: controls forget their names while the program's statics are torn down.
+std::map<const void*, NamedControl>& namedControls() {
+    static auto* controls = new std::map<const void*, NamedControl>;
+    return *controls;
+}
+
+} // namespace
+
+void nameControl(const void* control, std::string name, ControlPlace place) {
+    if (name.empty())
+        namedControls().erase(control);
+    else
+        namedControls()[control] = {std::move(name), std::move(place)};
+}
+
+bool namedControlPlace(std::string_view name, RECT& screenRect) {
+    for (const auto& [control, named] : namedControls())
+        if (named.name.size() == name.size() &&
+            strncasecmp(named.name.data(), name.data(), name.size()) == 0 &&
+            named.place(screenRect))
+            return true;
+    return false;
+}
+
+} // namespace standin
