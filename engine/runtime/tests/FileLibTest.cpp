@@ -1,5 +1,7 @@
 #include "FileLib.h"
 
+#include <standin/Paths.h>
+
 #include "../../../platform/vcl/tests/TempDir.h"
 
 #include <vcl/DesignIntf.h>
@@ -302,7 +304,7 @@ TEST_F(FileLib, PrefixesStandForTheProgramFolderAndTheFirstOpticalDrive) {
     machine::Machine::current().profile().set("program.dir", dir.path());
     dir.write("sprites.lib", library({{"s", Bytes{9}}}));
     auto lib = open("$APPPATH\\sprites.lib");
-    EXPECT_EQ(lib->FilePath(), dir.path() + "\\sprites.lib");
+    EXPECT_EQ(lib->FilePath(), standin::windowsPath(dir.path()) + "\\sprites.lib");
     EXPECT_EQ(lib->TOC()->Count(), 1);
 
     // Only upper case at the very start counts as a prefix.

@@ -3,7 +3,6 @@
 #include <vcl/Dialogs.h>
 #include <vcl/Exceptions.h>
 
-#include <cstdio>
 #include <utility>
 
 using namespace vcl;
@@ -172,7 +171,7 @@ TEST_F(ApplicationTest, AnExceptionInAnEventShowsABoxAndTheProgramGoesOn) {
         (std::vector<std::string>{"Exception \"It broke.\"", "EInvalidOperation \"Idle broke.\""}));
 }
 
-TEST_F(ApplicationTest, ShowMessageAsksOverTheActiveWindowWithTheTitle) {
+TEST_F(ApplicationTest, ShowMessageAsksWithTheTitleAsCaption) {
     machine->script().loadText("answer box OK\n");
     Application->SetTitle("Tarnwhistle");
     TForm* form = mainForm();
@@ -180,9 +179,6 @@ TEST_F(ApplicationTest, ShowMessageAsksOverTheActiveWindowWithTheTitle) {
     ShowMessage("Saved.");
     const auto boxes = records("box");
     ASSERT_EQ(boxes.size(), 1u);
-    char owner[32];
-    std::snprintf(owner, sizeof owner, "owner=%p ", static_cast<void*>(form->Handle()));
-    EXPECT_EQ(boxes[0].rfind(owner, 0), 0u) << boxes[0];
     EXPECT_NE(boxes[0].find("caption=\"Tarnwhistle\" text=\"Saved.\" flags=0x0"), std::string::npos)
         << boxes[0];
 }

@@ -147,6 +147,36 @@ TEST_F(ControlsTest, AlignedControlsFollowTheirParent) {
     EXPECT_EQ(r.bottom, 120);
 }
 
+TEST_F(ControlsTest, AnchoredControlsKeepTheirDistancesAndConstraintsBoundTheSize) {
+    TForm* form = newForm();
+    form->SetBorderStyle(bsNone);
+    form->SetBounds(0, 0, 200, 100);
+    auto* corner = new TControl(form);
+    corner->SetParent(form);
+    corner->SetBounds(150, 70, 40, 20);
+    corner->SetAnchors({akRight, akBottom});
+    auto* stretched = new TControl(form);
+    stretched->SetParent(form);
+    stretched->SetBounds(10, 10, 100, 20);
+    stretched->SetAnchors({akLeft, akTop, akRight});
+    auto* bounded = new TControl(form);
+    bounded->SetParent(form);
+    bounded->Constraints()->SetMaxWidth(120);
+    bounded->Constraints()->SetMinHeight(30);
+    bounded->SetAlign(alClient);
+    EXPECT_EQ(text(bounded->BoundsRect()), "0, 0, 120, 100");
+    bounded->SetAlign(alNone);
+    bounded->SetBounds(0, 0, 500, 5);
+    EXPECT_EQ(text(bounded->BoundsRect()), "0, 0, 120, 30");
+
+    form->SetBounds(0, 0, 260, 140);
+    EXPECT_EQ(text(corner->BoundsRect()), "210, 110, 250, 130");
+    EXPECT_EQ(text(stretched->BoundsRect()), "10, 10, 170, 30");
+    form->SetBounds(0, 0, 200, 100);
+    EXPECT_EQ(text(corner->BoundsRect()), "150, 70, 190, 90");
+    EXPECT_EQ(text(stretched->BoundsRect()), "10, 10, 110, 30");
+}
+
 TEST_F(ControlsTest, VisibleChangesAreAnnouncedAfterTheyHappen) {
     TForm* form = newForm();
     auto* child = new TPanelLike(form);

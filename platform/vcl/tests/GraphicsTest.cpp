@@ -2,6 +2,7 @@
 #include "TempDir.h"
 
 #include <machine/Machine.h>
+#include <standin/Paths.h>
 #include <vcl/Exceptions.h>
 #include <vcl/Graphics.h>
 #include <vcl/Jpeg.h>
@@ -222,7 +223,9 @@ uint32_t quadrants(int x, int y) {
 TEST_F(GraphicsTest, JpegPicturesDecodeToTheDesktopsDepth) {
     JpegTestImage source;
     source.colour = quadrants;
-    dir.write("quad.jpg", encodeJpeg(source));
+    dir.write("Fenwater.jpg", encodeJpeg(source));
+    // The program names its files in Windows paths, in any case.
+    const std::string name = standin::windowsPath(dir.path()) + "\\fenwater.JPG";
     struct Case {
         const char* desktop;
         TJPEGPixelFormat format;
@@ -233,7 +236,7 @@ TEST_F(GraphicsTest, JpegPicturesDecodeToTheDesktopsDepth) {
          {Case{"1024x768x16", jf24Bit, pf24bit, 3}, Case{"640x480x8", jf8Bit, pf8bit, 24}}) {
         machine::Machine::resetForTest().profile().set("desktop.mode", c.desktop);
         TPicture picture;
-        picture.LoadFromFile(dir.file("quad.jpg"));
+        picture.LoadFromFile(name);
         auto* jpeg = dynamic_cast<TJPEGImage*>(picture.Graphic());
         ASSERT_NE(jpeg, nullptr);
         EXPECT_EQ(jpeg->PixelFormat(), c.format);
@@ -249,7 +252,7 @@ TEST_F(GraphicsTest, JpegPicturesDecodeToTheDesktopsDepth) {
         canvas->Canvas()->Draw(0, 0, jpeg);
         EXPECT_TRUE(near(canvas->Canvas()->Pixels(12, 12), clWhite, c.tolerance + 8));
         // The picture saves the data it read.
-        EXPECT_EQ(bytesOf(*jpeg), dir.read("quad.jpg"));
+        EXPECT_EQ(bytesOf(*jpeg), dir.read("Fenwater.jpg"));
     }
 }
 

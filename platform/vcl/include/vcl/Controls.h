@@ -63,6 +63,38 @@ inline constexpr TCursor crSizeAll = -22;
 // The pointer a cursor stands for (null for crNone and crDefault).
 HCURSOR CursorHandle(TCursor Cursor);
 
+// The parent's edges a control keeps its distance to when the parent is resized; with both
+// edges of a direction it stretches, with neither it keeps its relative centre.
+enum class TAnchorKind { akLeft, akTop, akRight, akBottom };
+using enum TAnchorKind;
+using TAnchors = TSet<TAnchorKind, uint8_t>;
+
+// The smallest and largest size a control takes; 0 leaves a side unbounded.
+class TSizeConstraints : public TPersistent {
+public:
+    int MinWidth() const { return FMinWidth; }
+    int MinHeight() const { return FMinHeight; }
+    int MaxWidth() const { return FMaxWidth; }
+    int MaxHeight() const { return FMaxHeight; }
+    void SetMinWidth(int Value) { set(FMinWidth, Value); }
+    void SetMinHeight(int Value) { set(FMinHeight, Value); }
+    void SetMaxWidth(int Value) { set(FMaxWidth, Value); }
+    void SetMaxHeight(int Value) { set(FMaxHeight, Value); }
+    void Assign(TPersistent* Source) override;
+    // A size within the bounds.
+    void Apply(int& Width, int& Height) const;
+    TNotifyEvent OnChange() const { return FOnChange; }
+    void SetOnChange(TNotifyEvent Value) { FOnChange = Value; }
+
+private:
+    void set(int& field, int value);
+    int FMinWidth = 0;
+    int FMinHeight = 0;
+    int FMaxWidth = 0;
+    int FMaxHeight = 0;
+    TNotifyEvent FOnChange;
+};
+
 enum class TControlStyleItem {
     csAcceptsControls, // other controls may sit on it
     csCaptureMouse,    // a press captures the mouse until the release
@@ -124,6 +156,10 @@ public:
 
     TAlign Align() const { return FAlign; }
     void SetAlign(TAlign Value);
+    TAnchors Anchors() const { return FAnchors; }
+    void SetAnchors(TAnchors Value);
+    TSizeConstraints* Constraints() const { return FConstraints.get(); }
+    void SetConstraints(TSizeConstraints* Value) { FConstraints->Assign(Value); }
     bool Visible() const { return FVisible; }
     // A change sends CM_VISIBLECHANGED after the new value is stored.
     virtual void SetVisible(bool Value);
@@ -208,6 +244,11 @@ private:
     void fontChanged(TObject*);
     void mouseButton(TMessage& Message, TMouseButton Button, bool Down, bool Double);
     void restack(bool front);
+    void constraintsChanged(TObject*);
+    // The distances the anchors keep, taken from the current bounds and the parent's size.
+    void updateAnchorRules();
+    // Moves the control by its anchors within a parent of the client size given.
+    void anchorAlign(int parentWidth, int parentHeight);
 
     TWinControl* FParent = nullptr;
     int FLeft = 0;
@@ -215,6 +256,11 @@ private:
     int FWidth = 0;
     int FHeight = 0;
     TAlign FAlign = alNone;
+    TAnchors FAnchors{akLeft, akTop};
+    TPoint FAnchorRules{0, 0};
+    TSize FOriginalParentSize{0, 0};
+    bool FAnchorMove = false;
+    std::unique_ptr<TSizeConstraints> FConstraints;
     bool FVisible = true;
     bool FEnabled = true;
     TColor FColor = clWindow;

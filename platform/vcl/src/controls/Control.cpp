@@ -70,10 +70,35 @@ TControl*& detail::captureControl() {
     return control;
 }
 
+void TSizeConstraints::set(int& field, int value) {
+    value = std::max(value, 0);
+    if (value == field) return;
+    field = value;
+    if (FOnChange) FOnChange(this);
+}
+
+void TSizeConstraints::Assign(TPersistent* Source) {
+    auto* other = dynamic_cast<TSizeConstraints*>(Source);
+    if (!other) return TPersistent::Assign(Source);
+    FMinWidth = other->FMinWidth;
+    FMinHeight = other->FMinHeight;
+    FMaxWidth = other->FMaxWidth;
+    FMaxHeight = other->FMaxHeight;
+    if (FOnChange) FOnChange(this);
+}
+
+void TSizeConstraints::Apply(int& Width, int& Height) const {
+    if (FMaxWidth > 0) Width = std::min(Width, FMaxWidth);
+    if (FMaxHeight > 0) Height = std::min(Height, FMaxHeight);
+    Width = std::max(Width, FMinWidth);
+    Height = std::max(Height, FMinHeight);
+}
+
 TControl::TControl(TComponent* AOwner)
-    : TComponent(AOwner), FFont(std::make_unique<TFont>()),
-      FWindowProc(Bind<&TControl::WndProc>(this)) {
+    : TComponent(AOwner), FConstraints(std::make_unique<TSizeConstraints>()),
+      FFont(std::make_unique<TFont>()), FWindowProc(Bind<&TControl::WndProc>(this)) {
     FFont->SetOnChange(Bind<&TControl::fontChanged>(this));
+    FConstraints->SetOnChange(Bind<&TControl::constraintsChanged>(this));
 }
 
 TControl::~TControl() {
@@ -90,6 +115,7 @@ void TControl::SetParent(TWinControl* AParent) {
 }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    FConstraints->Apply(AWidth, AHeight);
     AWidth = std::max(AWidth, 0);
     AHeight = std::max(AHeight, 0);
     if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
@@ -99,9 +125,64 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     FWidth = AWidth;
     FHeight = AHeight;
     Invalidate();
+    updateAnchorRules();
     WINDOWPOS pos{nullptr, nullptr, FLeft, FTop, FWidth, FHeight, SWP_NOZORDER | SWP_NOACTIVATE};
     Perform(WM_WINDOWPOSCHANGED, 0, LPARAM(&pos));
     RequestAlign();
+}
+
+void TControl::constraintsChanged(TObject*) {
+    SetBounds(FLeft, FTop, FWidth, FHeight);
+}
+
+void TControl::SetAnchors(TAnchors Value) {
+    if (Value == FAnchors) return;
+    FAnchors = Value;
+    updateAnchorRules();
+}
+
+void TControl::updateAnchorRules() {
+    if (FAnchorMove) return;
+    if (FAnchors == TAnchors{akLeft, akTop} || !FParent) {
+        FOriginalParentSize = {0, 0};
+        return;
+    }
+    FAnchorRules.x = FAnchors.Contains(akRight) ? (FAnchors.Contains(akLeft) ? FWidth : FLeft)
+                                                : FLeft + FWidth / 2;
+    FAnchorRules.y = FAnchors.Contains(akBottom) ? (FAnchors.Contains(akTop) ? FHeight : FTop)
+                                                 : FTop + FHeight / 2;
+    const TRect client = FParent->ClientRect();
+    FOriginalParentSize = {RectWidth(client), RectHeight(client)};
+}
+
+void TControl::anchorAlign(int parentWidth, int parentHeight) {
+    if (FOriginalParentSize.cx <= 0 || FOriginalParentSize.cy <= 0) return;
+    int left = FLeft, top = FTop, width = FWidth, height = FHeight;
+    const int dx = parentWidth - FOriginalParentSize.cx, dy = parentHeight - FOriginalParentSize.cy;
+    if (FAnchors.Contains(akRight)) {
+        if (FAnchors.Contains(akLeft))
+            width = FAnchorRules.x + dx;
+        else
+            left = FAnchorRules.x + dx;
+    } else if (!FAnchors.Contains(akLeft)) {
+        left = FAnchorRules.x * parentWidth / FOriginalParentSize.cx - width / 2;
+    }
+    if (FAnchors.Contains(akBottom)) {
+        if (FAnchors.Contains(akTop))
+            height = FAnchorRules.y + dy;
+        else
+            top = FAnchorRules.y + dy;
+    } else if (!FAnchors.Contains(akTop)) {
+        top = FAnchorRules.y * parentHeight / FOriginalParentSize.cy - height / 2;
+    }
+    FAnchorMove = true;
+    try {
+        SetBounds(left, top, width, height);
+    } catch (...) {
+        FAnchorMove = false;
+        throw;
+    }
+    FAnchorMove = false;
 }
 
 TRect TControl::ClientRect() {

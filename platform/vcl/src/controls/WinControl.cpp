@@ -80,6 +80,7 @@ void TWinControl::InsertControl(TControl* AControl) {
     else
         FControls.push_back(AControl);
     AControl->FParent = this;
+    AControl->updateAnchorRules();
     AControl->Perform(CM_PARENTCOLORCHANGED, 0, 0);
     AControl->Perform(CM_PARENTFONTCHANGED, 0, 0);
     if (windowed)
@@ -259,6 +260,7 @@ void TWinControl::updateBounds() {
 }
 
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    Constraints()->Apply(AWidth, AHeight);
     AWidth = std::max(AWidth, 0);
     AHeight = std::max(AHeight, 0);
     if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
@@ -276,6 +278,7 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
         Perform(WM_WINDOWPOSCHANGED, 0, LPARAM(&pos));
         if (resized) Realign();
     }
+    updateAnchorRules();
     RequestAlign();
 }
 
@@ -326,6 +329,10 @@ void TWinControl::alignControl(TControl* AControl) {
 }
 
 void TWinControl::AlignControls(TControl*, TRect& Rect) {
+    const int width = RectWidth(Rect), height = RectHeight(Rect);
+    for (int i = 0; i < ControlCount(); ++i)
+        if (TControl* c = Controls(i); c->Align() == alNone && c->Visible())
+            c->anchorAlign(width, height);
     for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient})
         for (int i = 0; i < ControlCount(); ++i) {
             TControl* c = Controls(i);

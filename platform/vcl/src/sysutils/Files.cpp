@@ -2,6 +2,8 @@
 
 #include "HostFileName.h"
 
+#include <standin/Paths.h>
+
 #include <machine/Machine.h>
 
 #include <fcntl.h>
@@ -153,17 +155,7 @@ std::string ChangeFileExt(std::string_view FileName, std::string_view Extension)
 }
 
 std::string ParamStr(int Index) {
-    if (Index != 0) return {};
-    const auto& profile = machine::Machine::current().profile();
-    char buffer[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    std::string exe = n > 0 ? std::string(buffer, size_t(n)) : std::string();
-    if (profile.has("program.dir")) {
-        std::string dir = profile.text("program.dir");
-        if (!dir.empty() && dir.back() != '/') dir += '/';
-        exe = dir + exe.substr(exe.find_last_of('/') + 1);
-    }
-    return detail::ProgramFileName(exe);
+    return Index == 0 ? standin::programWindowsPath() : std::string();
 }
 
 } // namespace vcl
