@@ -23,8 +23,6 @@ namespace vcl {
 
 // The class library's own messages to controls.
 inline constexpr UINT CM_BASE = 0xB000;
-inline constexpr UINT CM_ACTIVATE = CM_BASE + 0;
-inline constexpr UINT CM_DEACTIVATE = CM_BASE + 1;
 inline constexpr UINT CM_ENABLEDCHANGED = CM_BASE + 2;
 inline constexpr UINT CM_COLORCHANGED = CM_BASE + 3;
 inline constexpr UINT CM_FONTCHANGED = CM_BASE + 4;
@@ -106,7 +104,8 @@ enum class TControlStyleItem {
 using enum TControlStyleItem;
 using TControlStyle = TSet<TControlStyleItem, uint8_t>;
 
-enum class TControlStateItem { csLButtonDown, csClicked, csAlignmentNeeded, csCreating };
+// csClicked: the left button went down on the control and a release there is a click.
+enum class TControlStateItem { csClicked };
 using enum TControlStateItem;
 using TControlState = TSet<TControlStateItem, uint8_t>;
 
@@ -395,7 +394,6 @@ private:
     bool FTabStop = false;
     bool FDestroying = false;
     int FAlignLevel = 0;
-    TControl* FMouseControl = nullptr;
     TKeyEvent FOnKeyDown;
     TKeyEvent FOnKeyUp;
     TKeyPressEvent FOnKeyPress;

@@ -41,8 +41,6 @@ inline constexpr TModalResult mrNo = 7;
 using TCloseEvent = TMethodEvent<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = TMethodEvent<void(TObject* Sender, bool& CanClose)>;
 
-class TFormResource;
-
 // A top-level window owned by the application's window. Created hidden; its properties are
 // usually set by its form resource (TFormResource) in the derived class's constructor.
 class TCustomForm : public TWinControl {
@@ -117,7 +115,6 @@ protected:
 
 private:
     friend class TWinControl;
-    friend class TFormResource;
     void setActive(bool Value);
     void defocus(TWinControl* Control);
     void showingChanged();
@@ -158,6 +155,7 @@ public:
     // Frees the forms, newest first, then destroys the window.
     ~TApplication() override;
 
+    // Nothing to prepare: the application object is ready from its first use.
     void Initialize() {}
     // The application window's caption; the program's file name without its extension until
     // set.

@@ -260,7 +260,6 @@ class TGraphicClass {
 public:
     template <class T> static TGraphicClass Of() { return TGraphicClass(&make<T>, typeid(T)); }
     TGraphic* Create() const { return make_(); }
-    const std::type_info& Type() const { return *type_; }
     friend bool operator==(const TGraphicClass& a, const TGraphicClass& b) {
         return *a.type_ == *b.type_;
     }

@@ -378,10 +378,6 @@ void TControl::WndProc(TMessage& Message) {
                                  Message.Msg == WM_RBUTTONDBLCLK || Message.Msg == WM_MBUTTONDBLCLK;
         if (doubleClick && !FControlStyle.Contains(csDoubleClicks))
             Message.Msg -= WM_LBUTTONDBLCLK - WM_LBUTTONDOWN;
-        if (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK)
-            FControlState.Include(csLButtonDown);
-        else if (Message.Msg == WM_LBUTTONUP)
-            FControlState.Exclude(csLButtonDown);
     }
     Dispatch(Message);
 }

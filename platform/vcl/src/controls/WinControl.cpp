@@ -100,7 +100,6 @@ void TWinControl::RemoveControl(TControl* AControl) {
         AControl->Invalidate();
         std::erase(FControls, AControl);
     }
-    if (FMouseControl == AControl) FMouseControl = nullptr;
     if (detail::captureControl() == AControl) detail::captureControl() = nullptr;
     AControl->FParent = nullptr;
     Realign();
@@ -312,10 +311,8 @@ void TWinControl::Realign() {
 
 void TWinControl::alignControl(TControl* AControl) {
     if (FDestroying || ControlCount() == 0) return;
-    if (FAlignLevel > 0 || ComponentState().Contains(csLoading)) {
-        FControlState.Include(csAlignmentNeeded);
-        return;
-    }
+    // Loading containers align when they are loaded.
+    if (FAlignLevel > 0 || ComponentState().Contains(csLoading)) return;
     TRect area = ClientRect();
     ++FAlignLevel;
     try {
@@ -325,7 +322,6 @@ void TWinControl::alignControl(TControl* AControl) {
         throw;
     }
     --FAlignLevel;
-    FControlState.Exclude(csAlignmentNeeded);
 }
 
 void TWinControl::AlignControls(TControl*, TRect& Rect) {
@@ -460,7 +456,6 @@ bool TWinControl::mouseToControl(TMessage& Message) {
         target = captured;
     else if (Message.Msg != WM_MOUSEWHEEL)
         target = ControlAtPos(Point(x, y));
-    FMouseControl = target;
     if (!target) return false;
     Message.Result = target->Perform(Message.Msg, Message.WParam,
                                      pointParam(x - target->Left(), y - target->Top()));
