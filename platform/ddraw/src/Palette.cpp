@@ -101,4 +101,14 @@ std::vector<uint32_t> Palette::colours(int start, int count) const {
     return out;
 }
 
+std::array<uint32_t, 256> Palette::argbColours() const {
+    const std::vector<uint32_t> rgb = colours();
+    std::array<uint32_t, 256> out{};
+    for (size_t i = 0; i < out.size(); ++i) {
+        const uint32_t alpha = (flags_ & DDPCAPS_ALPHA) ? entries_[i].peFlags : 0xFF;
+        out[i] = alpha << 24 | rgb[i];
+    }
+    return out;
+}
+
 } // namespace standin::ddraw

@@ -28,6 +28,9 @@ public:
     void detach(Surface* surface) { forget(attached_, surface); }
     // The colours as 0x00RRGGBB, from entry start on.
     std::vector<uint32_t> colours(int start = 0, int count = 256) const;
+    // All 256 colours as 0xAARRGGBB: alpha from the entries' flags for an alpha palette, opaque
+    // otherwise.
+    std::array<uint32_t, 256> argbColours() const;
 
     void orphan() { owner_ = nullptr; }
     int id() const { return id_; }

@@ -92,6 +92,10 @@ public:
     int id() const { return id_; }
     ULONG references() const { return references_; }
     Palette* palette() const { return palette_; }
+    Surface* zBuffer() const { return zBuffer_; }
+    std::optional<uint32_t> sourceKey() const { return sourceKey_; }
+    // The format descriptions report (a z-buffer's depth and masks).
+    const DDPIXELFORMAT& pixelFormat() const { return pixelFormat_; }
     SurfaceInfo info() const;
 
     // The surface shows on the display with the hardware palette: a member of the exclusive

@@ -27,14 +27,24 @@ public:
         *ppvObj = static_cast<Interface*>(this);
         return S_OK;
     }
-    ULONG WINAPI AddRef() override { return ++references_; }
+    ULONG WINAPI AddRef() override { return outer_ ? outer_->AddRef() : ++references_; }
     ULONG WINAPI Release() override {
+        if (outer_) return outer_->Release();
         const ULONG left = --references_;
         if (left == 0) delete this;
         return left;
     }
 
+    // Makes the object a part of the object it holds a reference on: that reference is given
+    // back, its references are from now those of the outer object, and it is deleted with it.
+    void becomePartOf(IUnknown* outer) {
+        outer_ = outer;
+        outer->Release();
+    }
+
 protected:
+    bool isPart() const { return outer_ != nullptr; }
+
     // An injected failure of one of the object's operations.
     std::optional<int32_t> fault(const char* operation) const {
         return machine::Machine::current().takeFault(name_ + "::" + operation);
@@ -42,6 +52,7 @@ protected:
 
 private:
     ULONG references_ = 1;
+    IUnknown* outer_ = nullptr;
     const IID& iid_;
     std::string name_;
 };

@@ -34,7 +34,7 @@ Direct3D::Direct3D(IDirectDraw4* directDraw, std::vector<DeviceInfo> devices)
 }
 
 Direct3D::~Direct3D() {
-    directDraw_->Release();
+    if (!isPart()) directDraw_->Release();
 }
 
 HRESULT WINAPI Direct3D::QueryInterface(REFIID riid, LPVOID* ppvObj) {

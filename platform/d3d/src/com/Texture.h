@@ -14,7 +14,9 @@ class Texture final : public ComObject<IDirect3DTexture2> {
 public:
     explicit Texture(standin::D3DSurfaceAccess* surface)
         : ComObject(IID_IDirect3DTexture2, "IDirect3DTexture2"), surface_(surface) {}
-    ~Texture() override { surface_->surface()->Release(); }
+    ~Texture() override {
+        if (!isPart()) surface_->surface()->Release();
+    }
 
     // The texels to sample now; nothing while the surface is lost.
     std::optional<raster::TextureView> view() const;

@@ -1,0 +1,168 @@
+// The 3D interfaces reached through real DirectDraw objects and surfaces.
+#include <d3d.h>
+#include <ddraw.h>
+#include <machine/Machine.h>
+#include <standin/DirectDraw.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+constexpr int kSide = 32;
+
+DDSURFACEDESC2 surfaceDesc(DWORD caps) {
+    DDSURFACEDESC2 d{};
+    d.dwSize = DDSURFACEDESC2_SIZE;
+    d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+    d.dwWidth = d.dwHeight = kSide;
+    d.ddsCaps.dwCaps = caps;
+    d.ddpfPixelFormat.dwSize = DDPIXELFORMAT_SIZE;
+    if (caps & DDSCAPS_ZBUFFER) {
+        d.ddpfPixelFormat.dwFlags = DDPF_ZBUFFER;
+        d.ddpfPixelFormat.dwZBufferBitDepth = 16;
+        d.ddpfPixelFormat.dwZBitMask = 0xFFFF;
+    } else {
+        d.ddpfPixelFormat.dwFlags = DDPF_RGB;
+        d.ddpfPixelFormat.dwRGBBitCount = 16;
+        d.ddpfPixelFormat.dwRBitMask = 0xF800;
+        d.ddpfPixelFormat.dwGBitMask = 0x07E0;
+        d.ddpfPixelFormat.dwBBitMask = 0x001F;
+    }
+    return d;
+}
+
+uint16_t wordAt(IDirectDrawSurface4* surface, int x, int y) {
+    DDSURFACEDESC2 desc{};
+    desc.dwSize = DDSURFACEDESC2_SIZE;
+    EXPECT_EQ(surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+    uint16_t word = 0;
+    std::memcpy(&word, static_cast<const uint8_t*>(desc.lpSurface) + y * desc.lPitch + x * 2, 2);
+    EXPECT_EQ(surface->Unlock(nullptr), DD_OK);
+    return word;
+}
+
+ULONG referencesOf(IUnknown* object) {
+    object->AddRef();
+    return object->Release();
+}
+
+// A DirectDraw object at the normal level with a 16-bit 3D target and its attached z-buffer.
+class DirectDrawJoinTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        machine::Machine::resetForTest();
+        LPDIRECTDRAW first = nullptr;
+        ASSERT_EQ(DirectDrawCreate(nullptr, &first, nullptr), DD_OK);
+        ASSERT_EQ(first->QueryInterface(IID_IDirectDraw4, reinterpret_cast<void**>(&dd)), DD_OK);
+        first->Release();
+        ASSERT_EQ(dd->SetCooperativeLevel(nullptr, DDSCL_NORMAL), DD_OK);
+        target = create(DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE);
+        depth = create(DDSCAPS_ZBUFFER);
+        ASSERT_EQ(target->AddAttachedSurface(depth), DD_OK);
+        ASSERT_EQ(dd->QueryInterface(IID_IDirect3D3, reinterpret_cast<void**>(&d3d)), DD_OK);
+    }
+    void TearDown() override {
+        if (d3d) d3d->Release();
+        depth->Release();
+        target->Release();
+        EXPECT_EQ(dd->Release(), 0u);
+        EXPECT_TRUE(standin::ddraw::liveObjects().empty());
+    }
+
+    IDirectDrawSurface4* create(DWORD caps) {
+        DDSURFACEDESC2 desc = surfaceDesc(caps);
+        IDirectDrawSurface4* surface = nullptr;
+        EXPECT_EQ(dd->CreateSurface(&desc, &surface, nullptr), DD_OK);
+        return surface;
+    }
+
+    IDirectDraw4* dd = nullptr;
+    IDirectDrawSurface4* target = nullptr;
+    IDirectDrawSurface4* depth = nullptr;
+    IDirect3D3* d3d = nullptr;
+};
+
+// A triangle lit by ambient light lands in the surface's memory where the viewport puts it,
+// with its depths in the attached z-buffer; everything released, nothing is left.
+TEST_F(DirectDrawJoinTest, ALitTriangleIsDrawnIntoTheSurfaceAndItsZBuffer) {
+    IDirect3DDevice3* device = nullptr;
+    ASSERT_EQ(d3d->CreateDevice(IID_IDirect3DRGBDevice, target, &device, nullptr), D3D_OK);
+    IDirect3DViewport3* viewport = nullptr;
+    ASSERT_EQ(d3d->CreateViewport(&viewport, nullptr), D3D_OK);
+    ASSERT_EQ(device->AddViewport(viewport), D3D_OK);
+    D3DVIEWPORT2 area{};
+    area.dwSize = D3DVIEWPORT2_SIZE;
+    area.dwWidth = area.dwHeight = kSide;
+    area.dvClipX = -1;
+    area.dvClipY = 1;
+    area.dvClipWidth = area.dvClipHeight = 2;
+    area.dvMaxZ = 1;
+    ASSERT_EQ(viewport->SetViewport2(&area), D3D_OK);
+    ASSERT_EQ(device->SetCurrentViewport(viewport), D3D_OK);
+    IDirect3DMaterial3* material = nullptr;
+    ASSERT_EQ(d3d->CreateMaterial(&material, nullptr), D3D_OK);
+    D3DMATERIAL white{};
+    white.dwSize = D3DMATERIAL_SIZE;
+    white.diffuse = white.ambient = {1, 1, 1, 0};
+    ASSERT_EQ(material->SetMaterial(&white), D3D_OK);
+    D3DMATERIALHANDLE handle = 0;
+    ASSERT_EQ(material->GetHandle(device, &handle), D3D_OK);
+    ASSERT_EQ(device->SetLightState(D3DLIGHTSTATE_MATERIAL, handle), D3D_OK);
+    ASSERT_EQ(device->SetLightState(D3DLIGHTSTATE_AMBIENT, 0xFFFFFFFF), D3D_OK);
+
+    D3DRECT whole{0, 0, kSide, kSide};
+    ASSERT_EQ(viewport->Clear2(1, &whole, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1, 0), D3D_OK);
+    // Clockwise on the screen, covering the left half's middle.
+    const D3DVERTEX vertices[3] = {{-0.9f, 0.9f, 0.5f, 0, 0, -1, 0, 0},
+                                   {0.0f, 0.0f, 0.5f, 0, 0, -1, 1, 0},
+                                   {-0.9f, -0.9f, 0.5f, 0, 0, -1, 0, 1}};
+    ASSERT_EQ(device->BeginScene(), D3D_OK);
+    ASSERT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_VERTEX, (LPVOID)vertices, 3, 0),
+              D3D_OK);
+    ASSERT_EQ(device->EndScene(), D3D_OK);
+
+    EXPECT_EQ(wordAt(target, 8, 16), 0xFFFF) << "lit white inside the triangle";
+    EXPECT_EQ(wordAt(target, 28, 16), 0) << "the right half keeps the clear colour";
+    EXPECT_LT(wordAt(depth, 8, 16), 0xFFFF) << "the triangle's depth is written";
+    EXPECT_EQ(wordAt(depth, 28, 16), 0xFFFF);
+
+    material->Release();
+    viewport->Release();
+    EXPECT_GT(referencesOf(dd), 1u) << "the device holds the DirectDraw object";
+    EXPECT_EQ(device->Release(), 0u);
+}
+
+// IDirect3D3 and IDirect3DTexture2 share the count of the object they belong to; only texture
+// surfaces are textures; an injected fault fails the query without a reference.
+TEST_F(DirectDrawJoinTest, TheInterfacesAreCountedWithTheirObjects) {
+    const ULONG held = referencesOf(dd);
+    IDirect3D3* again = nullptr;
+    ASSERT_EQ(dd->QueryInterface(IID_IDirect3D3, reinterpret_cast<void**>(&again)), DD_OK);
+    EXPECT_EQ(again, d3d);
+    EXPECT_EQ(referencesOf(dd), held + 1);
+    again->Release();
+    EXPECT_EQ(referencesOf(dd), held);
+
+    machine::Machine::current().faults().failNext("QueryInterface(IID_IDirect3D3)", DDERR_GENERIC);
+    void* failed = &failed;
+    EXPECT_EQ(dd->QueryInterface(IID_IDirect3D3, &failed), DDERR_GENERIC);
+    EXPECT_EQ(failed, nullptr);
+    EXPECT_EQ(referencesOf(dd), held);
+
+    IDirectDrawSurface4* texture = create(DDSCAPS_TEXTURE);
+    IDirect3DTexture2* face = nullptr;
+    ASSERT_EQ(texture->QueryInterface(IID_IDirect3DTexture2, reinterpret_cast<void**>(&face)),
+              DD_OK);
+    EXPECT_EQ(referencesOf(texture), 2u);
+    EXPECT_EQ(face->Release(), 1u);
+    void* refused = &refused;
+    EXPECT_EQ(target->QueryInterface(IID_IDirect3DTexture2, &refused), E_NOINTERFACE);
+    EXPECT_EQ(refused, nullptr);
+    EXPECT_EQ(referencesOf(target), 1u);
+    EXPECT_EQ(texture->Release(), 0u);
+}
+
+} // namespace
