@@ -79,6 +79,25 @@ protected:
         return surface;
     }
 
+    // The software device on the target, drawing through a viewport over the whole target.
+    IDirect3DDevice3* deviceOnTarget(IDirect3DViewport3** viewport) {
+        IDirect3DDevice3* device = nullptr;
+        EXPECT_EQ(d3d->CreateDevice(IID_IDirect3DRGBDevice, target, &device, nullptr), D3D_OK);
+        EXPECT_EQ(d3d->CreateViewport(viewport, nullptr), D3D_OK);
+        if (!device || !*viewport) return device;
+        EXPECT_EQ(device->AddViewport(*viewport), D3D_OK);
+        D3DVIEWPORT2 area{};
+        area.dwSize = D3DVIEWPORT2_SIZE;
+        area.dwWidth = area.dwHeight = kSide;
+        area.dvClipX = -1;
+        area.dvClipY = 1;
+        area.dvClipWidth = area.dvClipHeight = 2;
+        area.dvMaxZ = 1;
+        EXPECT_EQ((*viewport)->SetViewport2(&area), D3D_OK);
+        EXPECT_EQ(device->SetCurrentViewport(*viewport), D3D_OK);
+        return device;
+    }
+
     IDirectDraw4* dd = nullptr;
     IDirectDrawSurface4* target = nullptr;
     IDirectDrawSurface4* depth = nullptr;
@@ -88,20 +107,9 @@ protected:
 // A triangle lit by ambient light lands in the surface's memory where the viewport puts it,
 // with its depths in the attached z-buffer; everything released, nothing is left.
 TEST_F(DirectDrawJoinTest, ALitTriangleIsDrawnIntoTheSurfaceAndItsZBuffer) {
-    IDirect3DDevice3* device = nullptr;
-    ASSERT_EQ(d3d->CreateDevice(IID_IDirect3DRGBDevice, target, &device, nullptr), D3D_OK);
     IDirect3DViewport3* viewport = nullptr;
-    ASSERT_EQ(d3d->CreateViewport(&viewport, nullptr), D3D_OK);
-    ASSERT_EQ(device->AddViewport(viewport), D3D_OK);
-    D3DVIEWPORT2 area{};
-    area.dwSize = D3DVIEWPORT2_SIZE;
-    area.dwWidth = area.dwHeight = kSide;
-    area.dvClipX = -1;
-    area.dvClipY = 1;
-    area.dvClipWidth = area.dvClipHeight = 2;
-    area.dvMaxZ = 1;
-    ASSERT_EQ(viewport->SetViewport2(&area), D3D_OK);
-    ASSERT_EQ(device->SetCurrentViewport(viewport), D3D_OK);
+    IDirect3DDevice3* device = deviceOnTarget(&viewport);
+    ASSERT_NE(device, nullptr);
     IDirect3DMaterial3* material = nullptr;
     ASSERT_EQ(d3d->CreateMaterial(&material, nullptr), D3D_OK);
     D3DMATERIAL white{};
@@ -133,6 +141,31 @@ TEST_F(DirectDrawJoinTest, ALitTriangleIsDrawnIntoTheSurfaceAndItsZBuffer) {
     viewport->Release();
     EXPECT_GT(referencesOf(dd), 1u) << "the device holds the DirectDraw object";
     EXPECT_EQ(device->Release(), 0u);
+}
+
+// The device follows its surfaces: lost, they refuse a scene; restored, the device clears the
+// memory they have now.
+TEST_F(DirectDrawJoinTest, TheDeviceFollowsTheLostStateOfItsSurfaces) {
+    IDirect3DViewport3* viewport = nullptr;
+    IDirect3DDevice3* device = deviceOnTarget(&viewport);
+    ASSERT_NE(device, nullptr);
+    machine::Machine::current().notify(machine::MachineEvent::AllSurfacesLost);
+    EXPECT_EQ(device->BeginScene(), DDERR_SURFACELOST);
+    IDirect3DDevice3* refused = nullptr;
+    EXPECT_EQ(d3d->CreateDevice(IID_IDirect3DRGBDevice, target, &refused, nullptr),
+              DDERR_SURFACELOST);
+
+    ASSERT_EQ(target->Restore(), DD_OK);
+    ASSERT_EQ(depth->Restore(), DD_OK);
+    EXPECT_EQ(device->BeginScene(), D3D_OK);
+    D3DRECT whole{0, 0, kSide, kSide};
+    ASSERT_EQ(viewport->Clear2(1, &whole, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x00FF0000, 0.5f, 0),
+              D3D_OK);
+    EXPECT_EQ(device->EndScene(), D3D_OK);
+    EXPECT_EQ(wordAt(target, 5, 5), 0xF800);
+    EXPECT_EQ(wordAt(depth, 5, 5), 0x8000);
+    viewport->Release();
+    device->Release();
 }
 
 // IDirect3D3 and IDirect3DTexture2 share the count of the object they belong to; only texture
