@@ -3,10 +3,10 @@
 //
 // The DirectDraw layer implements D3DSurfaceAccess for each of its surfaces and answers
 // QueryInterface(IID_StandinD3DSurfaceAccess) on IDirectDrawSurface4 with it, adding a reference
-// to the surface (the 3D layer gives it back with surface()->Release()). It calls
-// createDirect3D from IDirectDraw4::QueryInterface(IID_IDirect3D3) and createTexture from a
-// texture surface's QueryInterface(IID_IDirect3DTexture2), after taking its own injected fault
-// for the query.
+// to the surface (the 3D layer gives it back with surface()->Release()). The 3D layer adds
+// IDirect3D3 to DirectDraw objects and IDirect3DTexture2 to texture surfaces through DirectDraw's
+// interface hooks, as parts made with createDirect3D and createTexture that share the count of
+// the object they belong to; DirectDraw takes the injected fault of each query first.
 #include <d3d.h>
 #include <machine/PixelFormat.h>
 

@@ -2,6 +2,7 @@
 #include <d3d.h>
 #include <ddraw.h>
 #include <machine/Machine.h>
+#include <standin/D3DSurfaceAccess.h>
 #include <standin/DirectDraw.h>
 
 #include <gtest/gtest.h>
@@ -195,6 +196,61 @@ TEST_F(DirectDrawJoinTest, TheInterfacesAreCountedWithTheirObjects) {
     EXPECT_EQ(target->QueryInterface(IID_IDirect3DTexture2, &refused), E_NOINTERFACE);
     EXPECT_EQ(refused, nullptr);
     EXPECT_EQ(referencesOf(target), 1u);
+    EXPECT_EQ(texture->Release(), 0u);
+}
+
+// What the 3D layer reads of a surface is the surface's state at the time of asking.
+TEST_F(DirectDrawJoinTest, TheSurfaceViewAnswersWithTheSurfaceAsItIsNow) {
+    standin::D3DSurfaceAccess* view = standin::surfaceAccess(target);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->surface(), target);
+    EXPECT_TRUE(view->caps() & DDSCAPS_3DDEVICE);
+    DDSURFACEDESC2 desc{};
+    desc.dwSize = DDSURFACEDESC2_SIZE;
+    ASSERT_EQ(target->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(view->pixels().bits, desc.lpSurface);
+    EXPECT_EQ(view->pixels().pitch, desc.lPitch);
+    ASSERT_EQ(target->Unlock(nullptr), DD_OK);
+    EXPECT_EQ(view->palette(), nullptr);
+    EXPECT_FALSE(view->sourceColourKey());
+    DDCOLORKEY key{0x1234, 0x1234};
+    ASSERT_EQ(target->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+    ASSERT_TRUE(view->sourceColourKey());
+    EXPECT_EQ(view->sourceColourKey()->dwColorSpaceLowValue, 0x1234u);
+
+    standin::D3DSurfaceAccess* z = view->attachedZBuffer();
+    ASSERT_NE(z, nullptr);
+    EXPECT_EQ(z->surface(), depth);
+    EXPECT_EQ(z->depthMask(), 0xFFFFu);
+    EXPECT_EQ(z->pixels().format.bitsPerPixel, 16);
+    EXPECT_EQ(referencesOf(depth), 2u) << "held by the caller and the attachment only";
+    EXPECT_FALSE(view->lost());
+    machine::Machine::current().notify(machine::MachineEvent::AllSurfacesLost);
+    EXPECT_TRUE(view->lost());
+    EXPECT_EQ(view->surface()->Release(), 1u);
+}
+
+// An 8-bit texture shows its palette's colours, opaque.
+TEST_F(DirectDrawJoinTest, ATextureViewShowsItsPalette) {
+    DDSURFACEDESC2 desc = surfaceDesc(DDSCAPS_TEXTURE);
+    desc.ddpfPixelFormat = {};
+    desc.ddpfPixelFormat.dwSize = DDPIXELFORMAT_SIZE;
+    desc.ddpfPixelFormat.dwFlags = DDPF_RGB | DDPF_PALETTEINDEXED8;
+    desc.ddpfPixelFormat.dwRGBBitCount = 8;
+    IDirectDrawSurface4* texture = nullptr;
+    ASSERT_EQ(dd->CreateSurface(&desc, &texture, nullptr), DD_OK);
+    PALETTEENTRY entries[256] = {};
+    entries[7] = {0x12, 0x34, 0x56, 0};
+    IDirectDrawPalette* palette = nullptr;
+    ASSERT_EQ(dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &palette, nullptr),
+              DD_OK);
+    ASSERT_EQ(texture->SetPalette(palette), DD_OK);
+    standin::D3DSurfaceAccess* view = standin::surfaceAccess(texture);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->palette(), nullptr);
+    EXPECT_EQ((*view->palette())[7], 0xFF123456u);
+    view->surface()->Release();
+    palette->Release();
     EXPECT_EQ(texture->Release(), 0u);
 }
 
