@@ -4,6 +4,7 @@
 #include <machine/Machine.h>
 #include <standin/D3DSurfaceAccess.h>
 #include <standin/DirectDraw.h>
+#include <windows.h>
 
 #include <gtest/gtest.h>
 
@@ -82,8 +83,11 @@ protected:
 
     // The software device on the target, drawing through a viewport over the whole target.
     IDirect3DDevice3* deviceOnTarget(IDirect3DViewport3** viewport) {
+        return deviceOn(target, viewport);
+    }
+    IDirect3DDevice3* deviceOn(IDirectDrawSurface4* surface, IDirect3DViewport3** viewport) {
         IDirect3DDevice3* device = nullptr;
-        EXPECT_EQ(d3d->CreateDevice(IID_IDirect3DRGBDevice, target, &device, nullptr), D3D_OK);
+        EXPECT_EQ(d3d->CreateDevice(IID_IDirect3DRGBDevice, surface, &device, nullptr), D3D_OK);
         EXPECT_EQ(d3d->CreateViewport(viewport, nullptr), D3D_OK);
         if (!device || !*viewport) return device;
         EXPECT_EQ(device->AddViewport(*viewport), D3D_OK);
@@ -252,6 +256,47 @@ TEST_F(DirectDrawJoinTest, ATextureViewShowsItsPalette) {
     view->surface()->Release();
     palette->Release();
     EXPECT_EQ(texture->Release(), 0u);
+}
+
+// A device on the back buffer of a flip chain draws into the buffer the back buffer names after
+// each flip.
+TEST_F(DirectDrawJoinTest, ADeviceOnABackBufferDrawsIntoTheBufferBehindItAfterAFlip) {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "DirectDrawJoinTest";
+    ASSERT_NE(RegisterClassA(&windowClass), 0);
+    HWND window = CreateWindowExA(0, "DirectDrawJoinTest", "test", WS_POPUP | WS_VISIBLE, 0, 0, 320,
+                                  240, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_EQ(dd->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+    ASSERT_EQ(dd->SetDisplayMode(640, 480, 16, 0, 0), DD_OK);
+    DDSURFACEDESC2 desc{};
+    desc.dwSize = DDSURFACEDESC2_SIZE;
+    desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+    desc.ddsCaps.dwCaps =
+        DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_3DDEVICE;
+    desc.dwBackBufferCount = 1;
+    IDirectDrawSurface4* front = nullptr;
+    ASSERT_EQ(dd->CreateSurface(&desc, &front, nullptr), DD_OK);
+    DDSCAPS2 backCaps{DDSCAPS_BACKBUFFER, 0, 0, 0};
+    IDirectDrawSurface4* back = nullptr;
+    ASSERT_EQ(front->GetAttachedSurface(&backCaps, &back), DD_OK);
+
+    IDirect3DViewport3* viewport = nullptr;
+    IDirect3DDevice3* device = deviceOn(back, &viewport);
+    ASSERT_NE(device, nullptr);
+    D3DRECT corner{0, 0, kSide, kSide};
+    ASSERT_EQ(viewport->Clear2(1, &corner, D3DCLEAR_TARGET, 0x00FF0000, 1, 0), D3D_OK);
+    ASSERT_EQ(front->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    ASSERT_EQ(viewport->Clear2(1, &corner, D3DCLEAR_TARGET, 0x000000FF, 1, 0), D3D_OK);
+    EXPECT_EQ(wordAt(front, 3, 3), 0xF800) << "the first drawing is on the screen";
+    EXPECT_EQ(wordAt(back, 3, 3), 0x001F) << "the second went to the buffer behind";
+
+    viewport->Release();
+    EXPECT_EQ(device->Release(), 0u);
+    back->Release();
+    EXPECT_EQ(front->Release(), 0u);
+    DestroyWindow(window);
 }
 
 } // namespace
