@@ -1,0 +1,21 @@
+#pragma once
+// Design time: the entry name of a TFileSource is chosen from its library's entries in a
+// dialog instead of being typed.
+#include <vcl/DesignIntf.h>
+
+class TPackedFilePicker : public vcl::TPropertyEditor {
+public:
+    using vcl::TPropertyEditor::TPropertyEditor;
+
+    // Shows the library's entries with the current one selected; the choice is written to
+    // every object being edited unless the dialog was cancelled.
+    void Edit() override;
+    vcl::TPropertyAttributes GetAttributes() override {
+        return {vcl::TPropertyAttribute::paDialog};
+    }
+    std::string GetValue() override { return GetStrValue(); }
+};
+
+// Makes TPackedFilePicker the editor of every string property of TFileSource. Done at start-up
+// by any program this unit is linked into.
+void RegisterPackedFilePicker();
