@@ -43,6 +43,17 @@ TFileSelectFrm::TFileSelectFrm(TComponent* AOwner) : TForm(AOwner) {
     resource.Finish();
 }
 
+void TFileSelectFrm::SetLibrary(TFileLibrary* Value) {
+    if (FLibrary) FLibrary->RemoveFreeNotification(this);
+    FLibrary = Value;
+    if (FLibrary) FLibrary->FreeNotification(this);
+}
+
+void TFileSelectFrm::Notification(TComponent* AComponent, TOperation Operation) {
+    TForm::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FLibrary) FLibrary = nullptr;
+}
+
 void TFileSelectFrm::FormShow(TObject*) {
     Cancelled = true;
 }
@@ -61,10 +72,10 @@ void TFileSelectFrm::CancelBtnClick(TObject*) {
 }
 
 void TFileSelectFrm::RefreshBtnClick(TObject*) {
-    Library->Open();
+    FLibrary->Open();
     FileList->Clear();
-    TStringList* toc = Library->TOC();
+    TStringList* toc = FLibrary->TOC();
     for (int i = 0; i < toc->Count(); ++i) FileList->Add(toc->Strings(i));
     FileList->Add(NoEntryItem);
-    Library->Close();
+    FLibrary->Close();
 }

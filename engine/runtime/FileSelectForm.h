@@ -24,7 +24,9 @@ public:
 
     // True until an entry (or none) is chosen with Ok.
     bool Cancelled = false;
-    TFileLibrary* Library = nullptr; // not owned
+    // The library listed, not owned; the form forgets it when it is destroyed first.
+    TFileLibrary* Library() const { return FLibrary; }
+    void SetLibrary(TFileLibrary* Value);
     // The chosen entry's name, empty for none.
     std::string Selected;
 
@@ -35,4 +37,10 @@ public:
     // Lists the library's entries and the no-entry item; the library is opened for it and
     // closed again.
     void RefreshBtnClick(vcl::TObject* Sender);
+
+protected:
+    void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;
+
+private:
+    TFileLibrary* FLibrary = nullptr;
 };

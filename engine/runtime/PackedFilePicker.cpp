@@ -14,8 +14,8 @@ void TPackedFilePicker::Edit() {
     const auto form = std::make_unique<TFileSelectFrm>(nullptr);
     auto* source = dynamic_cast<TFileSource*>(GetComponent(0));
     if (!source) return;
-    form->Library = source->FileLibrary();
-    if (!form->Library) {
+    form->SetLibrary(source->FileLibrary());
+    if (!form->Library()) {
         ShowMessage("You must set the FileLibrary property.");
         return;
     }

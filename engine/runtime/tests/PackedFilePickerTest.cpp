@@ -51,6 +51,19 @@ struct TDialogDriver {
     }
 };
 
+// A library that counts the components watching it that were destroyed: here, the dialogs.
+class TWatchedLibrary : public TFileLibrary {
+public:
+    using TFileLibrary::TFileLibrary;
+    int dialogsGone = 0;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        TFileLibrary::Notification(AComponent, Operation);
+        if (Operation == opRemove) ++dialogsGone;
+    }
+};
+
 void click(TDialogButton* Button) {
     SendMessageA(Button->Handle(), BM_CLICK, 0, 0);
 }
@@ -199,13 +212,14 @@ TEST_F(PackedFilePicker, ALibraryThatCannotBeReadStillOffersNoneOrFailsWithItsEr
     // At design time without a project output folder there is no file to open: the error
     // reaches the caller, the dialog is freed, and no stray file appears.
     driver = {};
-    TFileLibrary designed(nullptr);
+    TWatchedLibrary designed(nullptr);
     designed.SetDesigning(true);
     designed.SetFilename("$APPPATH\\vcl-test-picker.lib");
     source.SetFileLibrary(&designed);
     source.SetFilename("mid.jpg");
     EXPECT_THROW(edit({&source}, [](TFileSelectFrm&) {}), EFOpenError);
     EXPECT_FALSE(driver.ran);
+    EXPECT_EQ(designed.dialogsGone, 1);
     EXPECT_FALSE(FileExists("/vcl-test-picker.lib"));
     EXPECT_EQ(source.Filename(), "mid.jpg");
 }
