@@ -3,6 +3,8 @@
 // which of its pixels are drawn.
 #include "vcl/Graphics.h"
 
+#include <commctrl.h>
+
 #include <memory>
 
 namespace vcl {
@@ -31,6 +33,8 @@ public:
     void Draw(TCanvas* Canvas, int X, int Y, int Index);
     // A copy of image Index (EInvalidOperation "Invalid image list index" outside the list).
     void GetBitmap(int Index, TBitmap* Image);
+    // The platform's image list with the same images, made when first asked for after a change.
+    HIMAGELIST Handle();
 
     TNotifyEvent OnChange() const { return FOnChange; }
     void SetOnChange(TNotifyEvent Value) { FOnChange = Value; }
@@ -50,6 +54,7 @@ private:
     // the images black under white mask pixels.
     std::unique_ptr<TBitmap> FImages;
     std::unique_ptr<TBitmap> FMasks;
+    HIMAGELIST FHandle = nullptr;
     TNotifyEvent FOnChange;
 };
 

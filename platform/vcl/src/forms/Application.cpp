@@ -7,6 +7,8 @@
 #include <machine/Machine.h>
 #include <winbase.h>
 
+#include <cstdlib>
+
 namespace vcl {
 namespace {
 
@@ -15,13 +17,12 @@ constexpr const char* kApplicationClass = "TApplication";
 TApplication* g_application = nullptr;
 
 // At the end of the program the application frees its forms, as the class library's
-// finalization does.
-struct TApplicationFinalization {
-    ~TApplicationFinalization() {
-        delete g_application;
-        g_application = nullptr;
-    }
-} g_finalization;
+// finalization does. It runs as an exit handler registered after static initialisation, so
+// before the platform's own state (its controls' data) is destroyed.
+void finalizeApplication() {
+    delete g_application;
+    g_application = nullptr;
+}
 
 template <class Call> void guarded(TApplication* application, Call call) {
     try {
@@ -38,6 +39,7 @@ template <class Call> void guarded(TApplication* application, Call call) {
 TApplication* TApplicationInstance::operator->() const {
     [[maybe_unused]] static const bool hooked = [] {
         machine::Machine::onReset(&TApplicationInstance::reset);
+        std::atexit(finalizeApplication);
         return true;
     }();
     if (!g_application) g_application = new TApplication(nullptr);

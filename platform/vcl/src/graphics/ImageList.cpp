@@ -30,7 +30,9 @@ machine::PixelBuffer pixelsOf(TBitmap* bitmap) {
 TCustomImageList::TCustomImageList(TComponent* AOwner)
     : TComponent(AOwner), FImages(newStrip()), FMasks(newStrip()) {}
 
-TCustomImageList::~TCustomImageList() = default;
+TCustomImageList::~TCustomImageList() {
+    if (FHandle) ImageList_Destroy(FHandle);
+}
 
 void TCustomImageList::SetWidth(int Value) {
     if (Value == FWidth || Value < 1) return;
@@ -126,7 +128,19 @@ void TCustomImageList::GetBitmap(int Index, TBitmap* Image) {
                               Bounds(Index * FWidth, 0, FWidth, FHeight));
 }
 
+HIMAGELIST TCustomImageList::Handle() {
+    if (!FHandle) {
+        FHandle = ImageList_Create(FWidth, FHeight, ILC_COLOR24 | ILC_MASK, FCount, 4);
+        if (FHandle && FCount > 0) ImageList_Add(FHandle, FImages->Handle(), FMasks->Handle());
+    }
+    return FHandle;
+}
+
 void TCustomImageList::Change() {
+    if (FHandle) {
+        ImageList_Destroy(FHandle);
+        FHandle = nullptr;
+    }
     if (FOnChange) FOnChange(this);
 }
 
