@@ -22,15 +22,15 @@ TFileSelectFrm::TFileSelectFrm(TComponent* AOwner) : TForm(AOwner) {
     FileList = resource.Add<TListBox>("FileList", this);
     FileList->SetBounds(8, 32, 129, 241);
     FileList->SetSorted(true);
-    OkBtn = resource.Add<TDialogButton>("OkBtn", this);
+    OkBtn = resource.Add<vcl::TButton>("OkBtn", this);
     OkBtn->SetBounds(144, 216, 75, 25);
     OkBtn->SetCaption("Ok");
     OkBtn->SetDefault(true);
-    CancelBtn = resource.Add<TDialogButton>("CancelBtn", this);
+    CancelBtn = resource.Add<vcl::TButton>("CancelBtn", this);
     CancelBtn->SetBounds(144, 248, 75, 25);
     CancelBtn->SetCaption("Cancel");
     CancelBtn->SetCancel(true);
-    RefreshBtn = resource.Add<TDialogButton>("RefreshBtn", this);
+    RefreshBtn = resource.Add<vcl::TButton>("RefreshBtn", this);
     RefreshBtn->SetBounds(144, 176, 75, 25);
     RefreshBtn->SetCaption("&Refresh");
     resource.Later([this] {

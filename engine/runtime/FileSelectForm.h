@@ -1,6 +1,6 @@
 #pragma once
 // The dialog that lists a packed library's entries for choosing one of them, or none.
-#include "DialogButton.h"
+#include <vcl/StdCtrls.h>
 #include "FileLib.h"
 
 #include <vcl/Forms.h>
@@ -18,9 +18,9 @@ public:
 
     vcl::TLabel* FileLibNameLbl;
     vcl::TListBox* FileList;
-    TDialogButton* OkBtn;
-    TDialogButton* CancelBtn;
-    TDialogButton* RefreshBtn;
+    vcl::TButton* OkBtn;
+    vcl::TButton* CancelBtn;
+    vcl::TButton* RefreshBtn;
 
     // True until an entry (or none) is chosen with Ok.
     bool Cancelled = false;

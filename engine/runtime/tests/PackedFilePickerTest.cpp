@@ -64,7 +64,7 @@ protected:
     }
 };
 
-void click(TDialogButton* Button) {
+void click(vcl::TButton* Button) {
     SendMessageA(Button->Handle(), BM_CLICK, 0, 0);
 }
 
