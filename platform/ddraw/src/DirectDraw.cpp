@@ -95,17 +95,7 @@ HRESULT DirectDraw::queryInterface(REFIID iid, void** out) {
     else if (iid == IID_IDirectDraw4)
         found = v4();
     else
-        for (const InterfaceHook& hook : interfaceHooks()) {
-            if (!hook.makeObject || !(hook.iid == iid)) continue;
-            auto it = extensions_.find(hook.name);
-            if (it == extensions_.end()) {
-                auto made = hook.makeObject(v4());
-                if (!made) break;
-                it = extensions_.emplace(hook.name, std::move(made)).first;
-            }
-            found = it->second->interfacePointer();
-            break;
-        }
+        found = extensionInterface(iid, &InterfaceHook::makeObject, v4(), extensions_);
     if (!found) return E_NOINTERFACE;
     addRef();
     *out = found;

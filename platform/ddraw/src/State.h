@@ -7,6 +7,8 @@
 #include <machine/Machine.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,25 @@ struct State {
 State& state();
 // Interfaces added by other layers; they survive machine resets.
 std::vector<InterfaceHook>& interfaceHooks();
+// The interface of the extension that a hook (its maker member: makeObject or makeSurface) adds
+// for iid to one object, made on first use and kept in extensions; null when no hook answers iid
+// or its maker refuses.
+template <class Maker, class Host>
+void* extensionInterface(REFIID iid, Maker InterfaceHook::*maker, Host* host,
+                         std::map<std::string, std::unique_ptr<Extension>>& extensions) {
+    for (const InterfaceHook& hook : interfaceHooks()) {
+        if (!(hook.*maker) || !(hook.iid == iid)) continue;
+        auto it = extensions.find(hook.name);
+        if (it == extensions.end()) {
+            auto made = (hook.*maker)(host);
+            if (!made) return nullptr;
+            it = extensions.emplace(hook.name, std::move(made)).first;
+        }
+        return it->second->interfacePointer();
+    }
+    return nullptr;
+}
+
 // The machine's surfaces lose their memory when its display changes mode, is taken by another
 // program, or an injection says so; called once for every machine that makes a DirectDraw object.
 void watchMachine(machine::Machine& machine);
