@@ -142,6 +142,8 @@ LRESULT CALLBACK buttonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCCREATE) g_buttons.make(hwnd);
     const auto b = g_buttons.find(hwnd);
     if (!b) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    if (const auto shared = sharedControlMessage(hwnd, msg, wParam, lParam, b->font, true))
+        return *shared;
     const UINT kind = kindOf(hwnd);
     switch (msg) {
     case WM_NCDESTROY:
@@ -152,20 +154,6 @@ LRESULT CALLBACK buttonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_ERASEBKGND:
         return 1;
-    case WM_SETFONT:
-        b->font = HFONT(wParam);
-        if (lParam) InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    case WM_GETFONT:
-        return LRESULT(b->font);
-    case WM_SETTEXT: {
-        const LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return r;
-    }
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
     case WM_GETDLGCODE:
         if (kind == BS_GROUPBOX) return DLGC_STATIC;
         if (isCheckBox(kind)) return DLGC_BUTTON;

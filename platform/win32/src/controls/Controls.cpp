@@ -22,6 +22,31 @@ HWND topLevelOf(HWND hwnd) {
     return top;
 }
 
+std::optional<LRESULT> sharedControlMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                                            HFONT& font, bool repaintOnChange) {
+    switch (msg) {
+    case WM_SETFONT:
+        font = HFONT(wParam);
+        if (lParam) InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+    case WM_GETFONT:
+        return LRESULT(font);
+    case WM_SETTEXT:
+        if (!repaintOnChange) return std::nullopt;
+        {
+            const LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return r;
+        }
+    case WM_ENABLE:
+        if (!repaintOnChange) return std::nullopt;
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+    default:
+        return std::nullopt;
+    }
+}
+
 LRESULT copyText(std::string_view s, WPARAM size, LPARAM buffer) {
     if (!buffer || size == 0) return 0;
     const size_t n = std::min(s.size(), size_t(size) - 1);

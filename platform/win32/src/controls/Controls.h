@@ -3,6 +3,7 @@
 // procedures share.
 #include <windows.h>
 
+#include <optional>
 #include <string_view>
 
 namespace standin::ui {
@@ -26,6 +27,12 @@ void notifyParent(HWND control, WORD code);
 
 // The top-level window that holds hwnd (hwnd itself when it is one).
 HWND topLevelOf(HWND hwnd);
+
+// The messages every control answers alike: WM_SETFONT and WM_GETFONT keep font; with
+// repaintOnChange, WM_SETTEXT (through the default procedure) and WM_ENABLE repaint the control.
+// None for any other message.
+std::optional<LRESULT> sharedControlMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                                            HFONT& font, bool repaintOnChange);
 
 // Copies s into a buffer of size bytes with its terminator, cut to fit; the bytes copied.
 LRESULT copyText(std::string_view s, WPARAM size, LPARAM buffer);

@@ -323,6 +323,8 @@ LRESULT CALLBACK editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     const auto e = g_edits.find(hwnd);
     if (!e) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    if (const auto shared = sharedControlMessage(hwnd, msg, wParam, lParam, e->font, false))
+        return *shared;
     EditText& t = *e->text;
     switch (msg) {
     case WM_NCDESTROY:
@@ -333,12 +335,6 @@ LRESULT CALLBACK editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_ERASEBKGND:
         return 1;
-    case WM_SETFONT:
-        e->font = HFONT(wParam);
-        if (lParam) InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    case WM_GETFONT:
-        return LRESULT(e->font);
     case WM_SETTEXT:
         t.setText(lParam ? reinterpret_cast<LPCSTR>(lParam) : "");
         e->firstLine = 0;

@@ -144,6 +144,8 @@ LRESULT CALLBACK listBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     if (msg == WM_NCCREATE) g_lists.make(hwnd);
     const auto l = g_lists.find(hwnd);
     if (!l) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    if (const auto shared = sharedControlMessage(hwnd, msg, wParam, lParam, l->font, false))
+        return *shared;
     switch (msg) {
     case WM_NCDESTROY:
         g_lists.drop(hwnd);
@@ -153,12 +155,6 @@ LRESULT CALLBACK listBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         return 0;
     case WM_ERASEBKGND:
         return 1;
-    case WM_SETFONT:
-        l->font = HFONT(wParam);
-        if (lParam) InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    case WM_GETFONT:
-        return LRESULT(l->font);
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:

@@ -46,6 +46,8 @@ LRESULT CALLBACK staticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCCREATE) g_statics.make(hwnd);
     const auto s = g_statics.find(hwnd);
     if (!s) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    if (const auto shared = sharedControlMessage(hwnd, msg, wParam, lParam, s->font, true))
+        return *shared;
     switch (msg) {
     case WM_NCDESTROY:
         g_statics.drop(hwnd);
@@ -59,20 +61,6 @@ LRESULT CALLBACK staticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return HTTRANSPARENT;
     case WM_GETDLGCODE:
         return DLGC_STATIC;
-    case WM_SETFONT:
-        s->font = HFONT(wParam);
-        if (lParam) InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    case WM_GETFONT:
-        return LRESULT(s->font);
-    case WM_SETTEXT: {
-        const LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return r;
-    }
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
     case STM_SETICON: {
         const HICON old = s->icon;
         s->icon = HICON(wParam);
