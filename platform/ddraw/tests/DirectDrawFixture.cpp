@@ -26,9 +26,11 @@ DDPIXELFORMAT formatOf(int bits) {
     return f;
 }
 
-DDSURFACEDESC plain(int width, int height, DWORD caps, int bits) {
-    DDSURFACEDESC d{};
-    d.dwSize = DDSURFACEDESC_SIZE;
+namespace {
+
+template <class Desc> Desc plainOf(DWORD size, int width, int height, DWORD caps, int bits) {
+    Desc d{};
+    d.dwSize = size;
     d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
     d.dwWidth = DWORD(width);
     d.dwHeight = DWORD(height);
@@ -40,18 +42,14 @@ DDSURFACEDESC plain(int width, int height, DWORD caps, int bits) {
     return d;
 }
 
+} // namespace
+
+DDSURFACEDESC plain(int width, int height, DWORD caps, int bits) {
+    return plainOf<DDSURFACEDESC>(DDSURFACEDESC_SIZE, width, height, caps, bits);
+}
+
 DDSURFACEDESC2 plain2(int width, int height, DWORD caps, int bits) {
-    DDSURFACEDESC2 d{};
-    d.dwSize = DDSURFACEDESC2_SIZE;
-    d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-    d.dwWidth = DWORD(width);
-    d.dwHeight = DWORD(height);
-    d.ddsCaps.dwCaps = caps;
-    if (bits) {
-        d.dwFlags |= DDSD_PIXELFORMAT;
-        d.ddpfPixelFormat = formatOf(bits);
-    }
-    return d;
+    return plainOf<DDSURFACEDESC2>(DDSURFACEDESC2_SIZE, width, height, caps, bits);
 }
 
 DDSURFACEDESC primary(DWORD caps, DWORD backBuffers) {
