@@ -1,7 +1,7 @@
 // The blitters against memcpy/memset of the same bytes and against SDL2's software blits, at
 // the display sizes and depths the programs use. After the usual table it prints one line of
 // time ratios per case.
-#include "blit/Blitter.h"
+#include <ddraw/blit/Blitter.h>
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

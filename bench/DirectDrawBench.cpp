@@ -1,11 +1,11 @@
 // The whole cost of a call of IDirectDrawSurface2::Blt and BltFast, next to the blitter engine
 // doing the same work, for a 16x16 tile and a full 640x480 copy at each depth: the difference is
 // what the interface layer costs. After the usual table it prints one line per depth.
-#include "blit/Blitter.h"
+#include <ddraw/blit/Blitter.h>
 
 #include <ddraw.h>
 #include <machine/Machine.h>
-#include <standin/DirectDraw.h>
+#include <ddraw/DirectDraw.h>
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // The software rasteriser drawing the viewer's scene into a 16-bit target with a 16-bit depth
 // buffer: frames per second and filled pixels per second.
 #include "ViewerScene.h"
-#include "raster/Draw.h"
+#include <d3d/raster/Draw.h>
 
 #include <benchmark/benchmark.h>
 

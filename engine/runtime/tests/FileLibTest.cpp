@@ -1,7 +1,7 @@
 #include "FileLib.h"
 #include "LibraryFile.h"
 
-#include <standin/Paths.h>
+#include <kernel32/Paths.h>
 
 #include "../../../platform/vcl/tests/TempDir.h"
 

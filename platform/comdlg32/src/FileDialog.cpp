@@ -7,14 +7,14 @@
 // nobody can answer the dialog is cancelled (or the run fails). OK fills the buffers and, unless
 // OFN_NOCHANGEDIR (or the profile's dialogs.change_cwd) says no, makes the file's folder the
 // current directory; Cancel leaves them untouched.
-#include "../controls/Controls.h"
-#include "../controls/WindowData.h"
-#include "../dialogs/Dialogs.h"
+#include <user32/Controls.h>
+#include <user32/WindowData.h>
+#include <user32/Dialogs.h>
 #include "FileNames.h"
 
 #include <commdlg.h>
 #include <machine/Machine.h>
-#include <standin/Paths.h>
+#include <kernel32/Paths.h>
 
 #include <algorithm>
 #include <cstring>

@@ -2,10 +2,10 @@
 // they write back, the current directory, and the dialog's own listing.
 #include "UiFixture.h"
 
-#include "../src/commdlg/FileNames.h"
+#include "../src/FileNames.h"
 
 #include <commdlg.h>
-#include <standin/Paths.h>
+#include <kernel32/Paths.h>
 
 #include <cstdlib>
 #include <cstring>

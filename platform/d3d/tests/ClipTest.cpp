@@ -1,6 +1,6 @@
 #include "Canvas.h"
 #include "ViewerScene.h"
-#include "raster/Clip.h"
+#include <d3d/raster/Clip.h>
 
 #include <gtest/gtest.h>
 

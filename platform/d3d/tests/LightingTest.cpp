@@ -1,4 +1,4 @@
-#include "raster/Lighting.h"
+#include <d3d/raster/Lighting.h>
 
 #include <gtest/gtest.h>
 

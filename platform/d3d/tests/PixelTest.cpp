@@ -1,5 +1,5 @@
 #include "Canvas.h"
-#include "raster/Texture.h"
+#include <d3d/raster/Texture.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Canvas.h"
 #include "ViewerScene.h"
-#include "raster/Viewport.h"
+#include <d3d/raster/Viewport.h>
 
 #include <gtest/gtest.h>
 

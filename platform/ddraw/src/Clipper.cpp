@@ -2,7 +2,7 @@
 
 #include "CallLog.h"
 #include "Rects.h"
-#include "standin/WindowRegion.h"
+#include <user32/WindowRegion.h>
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 #include "CallLog.h"
 #include "DirectDraw.h"
 #include "Drivers.h"
-#include "standin/Modules.h"
+#include <kernel32/Modules.h>
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #include "State.h"
 
 #include "Storage.h"
-#include "standin/SurfaceDC.h"
+#include <gdi/SurfaceDC.h>
 
 namespace standin::ddraw {
 namespace {

@@ -2,7 +2,7 @@
 // What the DirectDraw layer keeps for the whole process: the live objects of the current
 // machine, their ids, the call log, the protocol-warning count, and the interfaces other layers
 // registered. A machine reset starts the lists afresh.
-#include "standin/DirectDraw.h"
+#include <ddraw/DirectDraw.h>
 
 #include <machine/Machine.h>
 

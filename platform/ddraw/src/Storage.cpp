@@ -1,7 +1,7 @@
 #include "Storage.h"
 
 #include "State.h"
-#include "standin/SurfaceDC.h"
+#include <gdi/SurfaceDC.h>
 
 #include <cstring>
 

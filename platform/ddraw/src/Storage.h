@@ -2,7 +2,7 @@
 // One block of surface memory: the display's framebuffer, or memory of our own in video memory
 // (charged to the adapter's budget while it exists) or system memory. Duplicated surfaces share
 // one block, and a flip chain owns one per buffer; the lock and DC state belong to the memory.
-#include "standin/DirectDraw.h"
+#include <ddraw/DirectDraw.h>
 
 #include <machine/Display.h>
 #include <machine/Machine.h>

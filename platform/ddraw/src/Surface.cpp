@@ -6,8 +6,8 @@
 #include "Palette.h"
 #include "Rects.h"
 #include "SurfaceFacets.h"
-#include "standin/SurfaceDC.h"
-#include "standin/WindowRegion.h"
+#include <gdi/SurfaceDC.h>
+#include <user32/WindowRegion.h>
 
 namespace standin::ddraw {
 

@@ -4,7 +4,7 @@
 #include "Clipper.h"
 #include "Rects.h"
 #include "Surface.h"
-#include "blit/Blitter.h"
+#include <ddraw/blit/Blitter.h>
 
 #include <limits>
 

@@ -1,6 +1,6 @@
 // Every fast blitter against the reference on rectangles, effects, clips and overlaps drawn
 // from the input: any difference in pixels (padding included) or in the bytes read aborts.
-#include "blit/Blitter.h"
+#include <ddraw/blit/Blitter.h>
 
 #include <fuzzer/FuzzedDataProvider.h>
 

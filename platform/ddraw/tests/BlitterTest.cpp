@@ -1,4 +1,4 @@
-#include "blit/Blitter.h"
+#include <ddraw/blit/Blitter.h>
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // odd sizes, padded and tight pitches, keys, mirrors, stretches, fills and clip lists; window
 // clippers on the desktop; the refusals; and what a blit costs and shows.
 #include "DirectDrawFixture.h"
-#include "blit/Blitter.h"
+#include <ddraw/blit/Blitter.h>
 
-#include <standin/WindowRegion.h>
+#include <user32/WindowRegion.h>
 
 #include <cstring>
 

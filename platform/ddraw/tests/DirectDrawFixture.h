@@ -3,7 +3,7 @@
 // descriptions, and reading and writing surface pixels behind the interfaces' backs.
 #include <ddraw.h>
 #include <machine/Machine.h>
-#include <standin/DirectDraw.h>
+#include <ddraw/DirectDraw.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // interfaces other layers add, cooperative levels, display modes and the queries.
 #include "DirectDrawFixture.h"
 
-#include <standin/Modules.h>
+#include <kernel32/Modules.h>
 
 #include <string>
 

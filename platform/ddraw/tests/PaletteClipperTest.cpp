@@ -1,7 +1,7 @@
 // Palettes (creation, entry ranges) and clippers (clip lists kept as given, windows followed).
 #include "DirectDrawFixture.h"
 
-#include <standin/WindowRegion.h>
+#include <user32/WindowRegion.h>
 
 #include <cstring>
 

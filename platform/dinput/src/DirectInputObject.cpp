@@ -1,6 +1,6 @@
 #include "DirectInputObject.h"
 
-#include <standin/Modules.h>
+#include <kernel32/Modules.h>
 
 namespace standin::dinput {
 

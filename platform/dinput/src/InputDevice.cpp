@@ -4,7 +4,7 @@
 
 #include "DirectInputObject.h"
 
-#include <standin/Activation.h>
+#include <user32/Activation.h>
 #include <winuser.h>
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // A DirectInput device over the machine's keyboard or mouse.
 #include <dinput.h>
 #include <machine/Machine.h>
-#include <standin/InputDevices.h>
+#include <dinput/InputDevices.h>
 
 #include <string_view>
 #include <vector>

@@ -2,7 +2,7 @@
 // activation, loss, cooperative levels, formats and sizes, creation and reference counting.
 #include <dinput.h>
 #include <machine/Machine.h>
-#include <standin/InputDevices.h>
+#include <dinput/InputDevices.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the BMP reader. A file it accepts must survive being written at its
 // own depth and read again with every pixel's colour unchanged.
-#include "standin/BmpCodec.h"
-#include "standin/Colors.h"
+#include <gdi/BmpCodec.h>
+#include <gdi/Colors.h>
 
 #include <cstdlib>
 

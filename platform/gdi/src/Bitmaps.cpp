@@ -3,7 +3,7 @@
 #include "Bitmaps.h"
 
 #include "DibFormat.h"
-#include "standin/Bitmaps.h"
+#include <gdi/Bitmaps.h>
 
 #include <machine/Machine.h>
 

@@ -3,7 +3,7 @@
 // destination.
 #include "Paint.h"
 
-#include "standin/Colors.h"
+#include <gdi/Colors.h>
 
 #include <machine/Machine.h>
 

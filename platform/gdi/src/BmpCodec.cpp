@@ -1,8 +1,8 @@
-#include "standin/BmpCodec.h"
+#include <gdi/BmpCodec.h>
 
 #include "DibFormat.h"
-#include "standin/Bitmaps.h"
-#include "standin/Colors.h"
+#include <gdi/Bitmaps.h>
+#include <gdi/Colors.h>
 
 #include <wingdi.h>
 

@@ -1,4 +1,4 @@
-#include "standin/Colors.h"
+#include <gdi/Colors.h>
 
 #include <machine/Machine.h>
 

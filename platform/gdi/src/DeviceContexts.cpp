@@ -2,9 +2,9 @@
 // device capabilities and the state that text and fills use.
 #include "Objects.h"
 
-#include "standin/DisplayDC.h"
-#include "standin/GdiObjects.h"
-#include "standin/SurfaceDC.h"
+#include <gdi/DisplayDC.h>
+#include <gdi/GdiObjects.h>
+#include <gdi/SurfaceDC.h>
 
 #include <machine/Machine.h>
 

@@ -1,6 +1,6 @@
-#include "standin/DisplayDump.h"
+#include <gdi/DisplayDump.h>
 
-#include "standin/BmpCodec.h"
+#include <gdi/BmpCodec.h>
 
 #include <machine/Machine.h>
 

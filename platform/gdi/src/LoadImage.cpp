@@ -2,8 +2,8 @@
 // registered under a name).
 #include "ProgramFiles.h"
 
-#include "standin/Bitmaps.h"
-#include "standin/BmpCodec.h"
+#include <gdi/Bitmaps.h>
+#include <gdi/BmpCodec.h>
 
 #include <machine/Machine.h>
 

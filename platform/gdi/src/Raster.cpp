@@ -1,6 +1,6 @@
 #include "Raster.h"
 
-#include "standin/Colors.h"
+#include <gdi/Colors.h>
 
 #include <machine/Machine.h>
 

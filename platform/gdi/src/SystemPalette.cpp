@@ -2,7 +2,7 @@
 // fixed table; and how many of its entries the system keeps for itself (from the profile).
 #include "Objects.h"
 
-#include "standin/Colors.h"
+#include <gdi/Colors.h>
 
 #include <machine/Machine.h>
 

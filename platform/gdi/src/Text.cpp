@@ -4,7 +4,7 @@
 #include "Fonts.h"
 #include "Objects.h"
 
-#include "standin/Colors.h"
+#include <gdi/Colors.h>
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "GdiFixture.h"
 
-#include "standin/Colors.h"
+#include <gdi/Colors.h>
 
 using namespace gditest;
 using machine::PixelFormat;

@@ -1,8 +1,8 @@
 #include "GdiFixture.h"
 
-#include "standin/Bitmaps.h"
-#include "standin/BmpCodec.h"
-#include "standin/Colors.h"
+#include <gdi/Bitmaps.h>
+#include <gdi/BmpCodec.h>
+#include <gdi/Colors.h>
 
 #include <cstdio>
 #include <filesystem>

@@ -1,8 +1,8 @@
 #include "GdiFixture.h"
 
-#include "standin/Colors.h"
-#include "standin/DisplayDC.h"
-#include "standin/SurfaceDC.h"
+#include <gdi/Colors.h>
+#include <gdi/DisplayDC.h>
+#include <gdi/SurfaceDC.h>
 
 #include <cstring>
 

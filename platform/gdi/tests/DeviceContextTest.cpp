@@ -1,8 +1,8 @@
 #include "GdiFixture.h"
 
-#include "standin/DisplayDC.h"
-#include "standin/GdiObjects.h"
-#include "standin/SurfaceDC.h"
+#include <gdi/DisplayDC.h>
+#include <gdi/GdiObjects.h>
+#include <gdi/SurfaceDC.h>
 
 using namespace gditest;
 using machine::PixelFormat;

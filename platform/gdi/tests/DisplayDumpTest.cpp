@@ -1,5 +1,5 @@
 #include <machine/Machine.h>
-#include <standin/DisplayDump.h>
+#include <gdi/DisplayDump.h>
 
 #include <gtest/gtest.h>
 

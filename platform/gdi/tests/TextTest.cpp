@@ -1,6 +1,6 @@
 #include "GdiFixture.h"
 
-#include "standin/SurfaceDC.h"
+#include <gdi/SurfaceDC.h>
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include <machine/Machine.h>
-#include <standin/Files.h>
-#include <standin/Paths.h>
+#include <kernel32/Files.h>
+#include <kernel32/Paths.h>
 
 #include <cerrno>
 #include <cstring>

@@ -3,8 +3,8 @@
 // named like a module beside the program or in the current directory is never loaded.
 
 #include <machine/Machine.h>
-#include <standin/Modules.h>
-#include <standin/Paths.h>
+#include <kernel32/Modules.h>
+#include <kernel32/Paths.h>
 #include <winbase.h>
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "Drives.h"
 
 #include <machine/Machine.h>
-#include <standin/Paths.h>
+#include <kernel32/Paths.h>
 #include <winbase.h>
 
 #include <algorithm>

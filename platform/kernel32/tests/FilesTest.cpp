@@ -1,7 +1,7 @@
 // Files by Windows path: mapping on open, sharing, read-only files, injected failures.
 #include <machine/Machine.h>
-#include <standin/Files.h>
-#include <standin/Paths.h>
+#include <kernel32/Files.h>
+#include <kernel32/Paths.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Windows paths on the host, drives, the environment, memory status.
 #include <machine/Machine.h>
-#include <standin/Paths.h>
+#include <kernel32/Paths.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The module registry: only built-in modules, names without regard to case, load counts,
 // injected removal, hidden exports and unloading.
 #include <machine/Machine.h>
-#include <standin/Modules.h>
+#include <kernel32/Modules.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "UiFixture.h"
 
 #include <commctrl.h>
-#include <standin/Toolbars.h>
-#include <standin/WindowTree.h>
+#include <user32/Toolbars.h>
+#include <user32/WindowTree.h>
 
 #include <cstring>
 

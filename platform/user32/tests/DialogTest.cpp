@@ -3,7 +3,7 @@
 // driven by messages and by the script, and what happens when nobody answers.
 #include "UiFixture.h"
 
-#include <standin/WindowTree.h>
+#include <user32/WindowTree.h>
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Message boxes as windows: modal over their owner, Enter and Escape, and the text's lines.
 #include "UiFixture.h"
 
-#include <standin/WindowTree.h>
+#include <user32/WindowTree.h>
 
 namespace {
 

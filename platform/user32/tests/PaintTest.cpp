@@ -1,7 +1,7 @@
 // Invalidation, WM_PAINT, validation, and what windows may draw on.
 #include "WindowTestSupport.h"
 
-#include <standin/WindowRegion.h>
+#include <user32/WindowRegion.h>
 
 namespace {
 

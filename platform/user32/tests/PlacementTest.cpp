@@ -1,7 +1,7 @@
 // Styles, the taskbar, placement, and moving and sizing with the mouse.
 #include "WindowTestSupport.h"
 
-#include <standin/WindowTree.h>
+#include <user32/WindowTree.h>
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // virtual clock.
 #include "WindowTestSupport.h"
 
-#include <standin/WindowTree.h>
+#include <user32/WindowTree.h>
 
 using Queue = WindowTest;
 

@@ -4,10 +4,10 @@
 // and shows more than a few colours.
 #include "UiFixture.h"
 
-#include "../src/controls/Canvas.h"
+#include "../src/controls/AreaDC.h"
 
-#include <standin/BmpCodec.h>
-#include <standin/WindowRegion.h>
+#include <gdi/BmpCodec.h>
+#include <user32/WindowRegion.h>
 
 #include <fstream>
 #include <set>

@@ -1,6 +1,6 @@
 #include "UiFixture.h"
 
-#include <standin/Resources.h>
+#include <user32/Resources.h>
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The messages windows get, in the order they get them, from creation to destruction.
 #include "WindowTestSupport.h"
 
-#include <standin/WindowTree.h>
+#include <user32/WindowTree.h>
 
 using Messages = std::vector<UINT>;
 

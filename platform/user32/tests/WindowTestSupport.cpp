@@ -1,6 +1,6 @@
 #include "WindowTestSupport.h"
 
-#include <standin/WindowRegion.h>
+#include <user32/WindowRegion.h>
 
 #include <algorithm>
 

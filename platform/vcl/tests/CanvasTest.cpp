@@ -1,5 +1,5 @@
 #include <machine/Machine.h>
-#include <standin/GdiObjects.h>
+#include <gdi/GdiObjects.h>
 #include <vcl/Exceptions.h>
 #include <vcl/Graphics.h>
 

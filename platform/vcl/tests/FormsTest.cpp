@@ -1,6 +1,6 @@
 #include "FormTestSupport.h"
 
-#include <standin/WindowTree.h>
+#include <user32/WindowTree.h>
 #include <vcl/Exceptions.h>
 #include <vcl/FormResources.h>
 

@@ -2,7 +2,7 @@
 #include "TempDir.h"
 
 #include <machine/Machine.h>
-#include <standin/Paths.h>
+#include <kernel32/Paths.h>
 #include <vcl/Exceptions.h>
 #include <vcl/Graphics.h>
 #include <vcl/Jpeg.h>

@@ -2,7 +2,7 @@
 
 #include <vcl/Dialogs.h>
 #include <vcl/StdCtrls.h>
-#include <standin/Paths.h>
+#include <kernel32/Paths.h>
 #include <windows.h>
 
 #include <filesystem>

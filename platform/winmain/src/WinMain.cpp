@@ -2,8 +2,8 @@
 // process as the profile describes it and the program's declared imports, then the program's
 // own WinMain. Its result becomes the exit code once the input script has had its say.
 #include <host/Host.h>
-#include <standin/Modules.h>
-#include <standin/Paths.h>
+#include <kernel32/Modules.h>
+#include <kernel32/Paths.h>
 #include <windows.h>
 
 #include <string>

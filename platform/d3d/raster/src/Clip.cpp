@@ -1,4 +1,4 @@
-#include "raster/Clip.h"
+#include <d3d/raster/Clip.h>
 
 #include <algorithm>
 

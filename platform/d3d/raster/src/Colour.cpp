@@ -1,4 +1,4 @@
-#include "raster/Colour.h"
+#include <d3d/raster/Colour.h>
 
 namespace raster {
 

@@ -1,4 +1,4 @@
-#include "raster/ColourCodec.h"
+#include <d3d/raster/ColourCodec.h>
 
 #include <algorithm>
 #include <memory>

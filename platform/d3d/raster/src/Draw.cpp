@@ -1,7 +1,7 @@
-#include "raster/Draw.h"
+#include <d3d/raster/Draw.h>
 
-#include "raster/Clip.h"
-#include "raster/Rasterise.h"
+#include <d3d/raster/Clip.h>
+#include "Rasterise.h"
 
 #include <vector>
 

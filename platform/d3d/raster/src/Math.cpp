@@ -1,4 +1,4 @@
-#include "raster/Math.h"
+#include <d3d/raster/Math.h>
 
 #include <cmath>
 

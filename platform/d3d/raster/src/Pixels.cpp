@@ -1,6 +1,6 @@
-#include "raster/Pixels.h"
+#include "Pixels.h"
 
-#include "raster/PixelMemory.h"
+#include "PixelMemory.h"
 
 #include <algorithm>
 

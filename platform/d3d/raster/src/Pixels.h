@@ -1,8 +1,8 @@
 #pragma once
-#include "raster/ColourCodec.h"
-#include "raster/RenderState.h"
-#include "raster/Targets.h"
-#include "raster/Texture.h"
+#include <d3d/raster/ColourCodec.h>
+#include <d3d/raster/RenderState.h>
+#include <d3d/raster/Targets.h>
+#include <d3d/raster/Texture.h>
 
 #include <optional>
 

@@ -1,6 +1,6 @@
-#include "raster/Rasterise.h"
+#include "Rasterise.h"
 
-#include "raster/Rounding.h"
+#include "Rounding.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
-#include "raster/Clip.h"
-#include "raster/Pixels.h"
+#include <d3d/raster/Clip.h>
+#include "Pixels.h"
 
 namespace raster {
 

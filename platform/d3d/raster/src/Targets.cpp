@@ -1,9 +1,9 @@
-#include "raster/Targets.h"
+#include <d3d/raster/Targets.h>
 
-#include "raster/ColourCodec.h"
-#include "raster/PixelMemory.h"
+#include <d3d/raster/ColourCodec.h>
+#include "PixelMemory.h"
 
-#include "blit/Blitter.h"
+#include <ddraw/blit/Blitter.h>
 
 #include <algorithm>
 

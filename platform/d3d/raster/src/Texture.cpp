@@ -1,7 +1,7 @@
-#include "raster/Texture.h"
+#include <d3d/raster/Texture.h>
 
-#include "raster/PixelMemory.h"
-#include "raster/Rounding.h"
+#include "PixelMemory.h"
+#include "Rounding.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "raster/Viewport.h"
+#include <d3d/raster/Viewport.h>
 
 #include <algorithm>
 

@@ -2,9 +2,9 @@
 #include "com/ComObject.h"
 #include "com/DeviceCatalogue.h"
 
-#include <raster/Draw.h>
-#include <standin/D3DDeviceLog.h>
-#include <standin/D3DSurfaceAccess.h>
+#include <d3d/raster/Draw.h>
+#include <d3d/DeviceLog.h>
+#include <ddraw/SurfaceAccess.h>
 
 #include <map>
 #include <memory>

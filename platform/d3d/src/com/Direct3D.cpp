@@ -7,7 +7,7 @@
 #include "com/Viewport.h"
 
 #include <machine/Machine.h>
-#include <standin/D3DSurfaceAccess.h>
+#include <ddraw/SurfaceAccess.h>
 
 #include <string>
 

@@ -4,8 +4,8 @@
 #include "com/Direct3D.h"
 #include "com/Texture.h"
 
-#include <standin/D3DSurfaceAccess.h>
-#include <standin/DirectDraw.h>
+#include <ddraw/SurfaceAccess.h>
+#include <ddraw/DirectDraw.h>
 
 #include <memory>
 

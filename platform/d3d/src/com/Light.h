@@ -2,7 +2,7 @@
 #include "com/ComObject.h"
 
 #include <d3d.h>
-#include <raster/Lighting.h>
+#include <d3d/raster/Lighting.h>
 
 #include <optional>
 

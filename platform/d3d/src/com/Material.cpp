@@ -2,7 +2,7 @@
 
 #include "com/Device.h"
 
-#include <raster/Colour.h>
+#include <d3d/raster/Colour.h>
 
 namespace d3dcom {
 namespace {

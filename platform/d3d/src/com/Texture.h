@@ -2,8 +2,8 @@
 #include "com/ComObject.h"
 
 #include <d3d.h>
-#include <raster/Texture.h>
-#include <standin/D3DSurfaceAccess.h>
+#include <d3d/raster/Texture.h>
+#include <ddraw/SurfaceAccess.h>
 
 #include <optional>
 

@@ -2,7 +2,7 @@
 
 #include "com/Device.h"
 
-#include <raster/Viewport.h>
+#include <d3d/raster/Viewport.h>
 
 #include <cstring>
 

@@ -2,8 +2,8 @@
 #include "com/ComObject.h"
 
 #include <d3d.h>
-#include <raster/Lighting.h>
-#include <raster/Viewport.h>
+#include <d3d/raster/Lighting.h>
+#include <d3d/raster/Viewport.h>
 
 #include <optional>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "DeviceFixture.h"
 
-#include <standin/D3DDeviceLog.h>
+#include <d3d/DeviceLog.h>
 
 #include <vector>
 

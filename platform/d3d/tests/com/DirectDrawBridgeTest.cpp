@@ -2,8 +2,8 @@
 #include <d3d.h>
 #include <ddraw.h>
 #include <machine/Machine.h>
-#include <standin/D3DSurfaceAccess.h>
-#include <standin/DirectDraw.h>
+#include <ddraw/SurfaceAccess.h>
+#include <ddraw/DirectDraw.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "DeviceFixture.h"
 
-#include <raster/Draw.h>
+#include <d3d/raster/Draw.h>
 
 #include <cstring>
 #include <vector>

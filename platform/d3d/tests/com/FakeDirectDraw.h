@@ -1,7 +1,7 @@
 #pragma once
 // Plain-memory stand-ins for the DirectDraw objects the 3D layer reaches through its joint.
 #include <d3d.h>
-#include <standin/D3DSurfaceAccess.h>
+#include <ddraw/SurfaceAccess.h>
 
 #include "../doubles/RefusingDirectDraw.h"
 

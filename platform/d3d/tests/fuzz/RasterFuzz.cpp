@@ -1,7 +1,7 @@
 // Draws arbitrary vertices (any bit patterns: NaN, infinities, huge values) and indices through
 // arbitrary states, transforms and viewports into small buffers of every format: nothing may
 // read or write outside them or misbehave.
-#include "raster/Draw.h"
+#include <d3d/raster/Draw.h>
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "raster/Draw.h"
+#include <d3d/raster/Draw.h>
 
 #include <cstdint>
 #include <vector>

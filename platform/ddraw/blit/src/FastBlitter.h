@@ -1,5 +1,5 @@
 #pragma once
-#include "Blitter.h"
+#include <ddraw/blit/Blitter.h>
 #include "Kernels.h"
 
 namespace blit {

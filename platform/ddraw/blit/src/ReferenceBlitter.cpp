@@ -1,4 +1,4 @@
-#include "Blitter.h"
+#include <ddraw/blit/Blitter.h>
 
 #include <algorithm>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "Canvas.h"
+#include "AreaDC.h"
 
-#include "../user/GdiJoin.h"
+#include "windows/GdiBridge.h"
 
 #include <machine/Machine.h>
 

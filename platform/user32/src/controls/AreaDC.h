@@ -1,7 +1,7 @@
 #pragma once
 // Device contexts for the platform's own drawing: a window's client area while it handles
 // WM_PAINT, and any part of a window's area (the menu bar in the frame).
-#include <standin/WindowRegion.h>
+#include <user32/WindowRegion.h>
 #include <windows.h>
 
 namespace standin::ui {

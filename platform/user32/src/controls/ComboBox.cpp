@@ -6,16 +6,16 @@
 // selection set by the program (CB_SETCURSEL) notifies nothing. The list is taken away before
 // the parent hears of the commit, so the parent may refill the box from inside its
 // notification.
-#include "Canvas.h"
-#include "Controls.h"
+#include "AreaDC.h"
+#include <user32/Controls.h>
 #include "Draw.h"
 #include "ListItems.h"
 #include "ScrollBar.h"
-#include "WindowData.h"
+#include <user32/WindowData.h>
 
 #include <machine/Keys.h>
 #include <machine/Machine.h>
-#include <standin/WindowTree.h>
+#include <user32/WindowTree.h>
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "Controls.h"
+#include <user32/Controls.h>
 
 #include <algorithm>
 #include <cstring>

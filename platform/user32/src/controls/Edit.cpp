@@ -3,12 +3,12 @@
 // caret (with Shift they select), the mouse places the caret and drags a selection. A
 // multi-line edit with WS_VSCROLL has a scroll bar; the caret is always kept in view. Every
 // change by the user sends EN_CHANGE.
-#include "Canvas.h"
-#include "Controls.h"
+#include "AreaDC.h"
+#include <user32/Controls.h>
 #include "Draw.h"
 #include "EditText.h"
 #include "ScrollBar.h"
-#include "WindowData.h"
+#include <user32/WindowData.h>
 
 #include <algorithm>
 #include <cstring>

@@ -6,7 +6,7 @@
 #include "Draw.h"
 
 #include <machine/PixelFormat.h>
-#include <standin/Resources.h>
+#include <user32/Resources.h>
 
 #include <cmath>
 #include <map>

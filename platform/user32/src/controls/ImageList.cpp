@@ -2,8 +2,8 @@
 // by pixel into any device context.
 #include "ImageLists.h"
 
-#include <standin/Bitmaps.h>
-#include <standin/Colors.h>
+#include <gdi/Bitmaps.h>
+#include <gdi/Colors.h>
 
 #include <map>
 #include <memory>

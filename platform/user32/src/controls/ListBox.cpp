@@ -1,12 +1,12 @@
 // List boxes: a column of items, one selected, scrolled by a bar (WS_VSCROLL) when they do not
 // all fit. The mouse and the arrow, page, Home and End keys select; with LBS_NOTIFY a change of
 // selection by the user sends LBN_SELCHANGE and a double click LBN_DBLCLK.
-#include "Canvas.h"
-#include "Controls.h"
+#include "AreaDC.h"
+#include <user32/Controls.h>
 #include "Draw.h"
 #include "ListItems.h"
 #include "ScrollBar.h"
-#include "WindowData.h"
+#include <user32/WindowData.h>
 
 #include <algorithm>
 

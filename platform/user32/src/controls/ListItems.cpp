@@ -1,6 +1,6 @@
 #include "ListItems.h"
 
-#include "Controls.h"
+#include <user32/Controls.h>
 #include "Draw.h"
 
 #include <cctype>

@@ -1,12 +1,12 @@
 #include "SystemClasses.h"
 
-#include "../dialogs/Dialogs.h"
-#include "../menus/MenuBar.h"
-#include "../user/WindowManager.h"
-#include "Controls.h"
+#include <user32/Dialogs.h>
+#include "menus/MenuBar.h"
+#include "windows/WindowManager.h"
+#include <user32/Controls.h>
 
 #include <commctrl.h>
-#include <standin/MenuBar.h>
+#include <user32/MenuBar.h>
 
 namespace standin::ui {
 

@@ -1,15 +1,15 @@
 // The toolbar: a row of buttons left to right, each showing an image of the toolbar's image
 // list and standing for one command, with separators between groups. A button pressed and
 // released over it sends WM_COMMAND to the parent.
-#include "Canvas.h"
-#include "Controls.h"
+#include "AreaDC.h"
+#include <user32/Controls.h>
 #include "Draw.h"
 #include "ImageLists.h"
-#include "WindowData.h"
+#include <user32/WindowData.h>
 
-#include <standin/Toolbars.h>
-#include <standin/WindowRegion.h>
-#include <standin/WindowTree.h>
+#include <user32/Toolbars.h>
+#include <user32/WindowRegion.h>
+#include <user32/WindowTree.h>
 
 #include <algorithm>
 #include <cstring>

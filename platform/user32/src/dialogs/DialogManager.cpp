@@ -1,11 +1,11 @@
 // Dialog windows: made from a layout (a template's, in dialog units of its font, or the
 // platform's own), their default procedure behind the program's dialog procedure, and the
 // functions that reach their controls.
-#include "../controls/Canvas.h"
-#include "../controls/Controls.h"
-#include "../controls/Draw.h"
+#include "controls/AreaDC.h"
+#include <user32/Controls.h>
+#include "controls/Draw.h"
 #include "DialogState.h"
-#include "Dialogs.h"
+#include <user32/Dialogs.h>
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,5 @@
 #pragma once
-#include "../controls/WindowData.h"
+#include <user32/WindowData.h>
 
 #include <windows.h>
 

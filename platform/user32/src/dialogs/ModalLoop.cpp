@@ -1,7 +1,7 @@
 #include "ModalLoop.h"
 
 #include <machine/Machine.h>
-#include <standin/WindowTree.h>
+#include <user32/WindowTree.h>
 
 namespace standin::ui {
 namespace {

@@ -1,10 +1,10 @@
 // Accelerator tables: a key (with its Alt, Ctrl and Shift state) that a table names becomes the
 // table's command, sent at once to the window as WM_COMMAND with high word 1, without a menu
 // loop. A command whose menu item is grayed or disabled is not sent.
-#include "../controls/WindowData.h"
+#include <user32/WindowData.h>
 #include "Menus.h"
 
-#include <standin/Resources.h>
+#include <user32/Resources.h>
 
 #include <map>
 #include <vector>

@@ -1,10 +1,10 @@
 #include "MenuBar.h"
 
-#include "../controls/Canvas.h"
-#include "../controls/Draw.h"
+#include "controls/AreaDC.h"
+#include "controls/Draw.h"
 #include "Menus.h"
 
-#include <standin/MenuBar.h>
+#include <user32/MenuBar.h>
 
 namespace standin::ui {
 namespace {

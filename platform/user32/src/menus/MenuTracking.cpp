@@ -4,16 +4,16 @@
 // Escape steps back, a click chooses or (elsewhere) ends it; grayed items cannot be chosen.
 // At the end the window hears WM_EXITMENULOOP, and then a chosen command arrives as a posted
 // WM_COMMAND.
-#include "../controls/Canvas.h"
-#include "../controls/Controls.h"
-#include "../controls/Draw.h"
-#include "../dialogs/ModalLoop.h"
+#include "controls/AreaDC.h"
+#include <user32/Controls.h>
+#include "controls/Draw.h"
+#include "dialogs/ModalLoop.h"
 #include "MenuBar.h"
 #include "Menus.h"
 
 #include <machine/Machine.h>
-#include <standin/WindowRegion.h>
-#include <standin/WindowTree.h>
+#include <user32/WindowRegion.h>
+#include <user32/WindowTree.h>
 
 #include <algorithm>
 #include <strings.h>

@@ -2,12 +2,12 @@
 // check marks and enabled states that the program changes by command or by position.
 #include "Menus.h"
 
-#include "../controls/Controls.h"
-#include "../controls/WindowData.h"
-#include "../user/WindowManager.h"
+#include <user32/Controls.h>
+#include <user32/WindowData.h>
+#include "windows/WindowManager.h"
 #include "MenuBar.h"
 
-#include <standin/Resources.h>
+#include <user32/Resources.h>
 
 #include <cctype>
 #include <cstring>

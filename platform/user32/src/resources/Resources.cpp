@@ -1,6 +1,6 @@
 // The registry of the programs' resources. Resources belong to the program file, not to the
 // machine: they stay registered across machine resets.
-#include <standin/Resources.h>
+#include <user32/Resources.h>
 
 #include <cctype>
 #include <map>

@@ -2,7 +2,7 @@
 // so they outlive a machine reset.
 #include "ActivationListeners.h"
 
-#include <standin/Activation.h>
+#include <user32/Activation.h>
 
 #include <utility>
 #include <vector>

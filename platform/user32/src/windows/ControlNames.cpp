@@ -1,4 +1,4 @@
-#include <standin/ControlNames.h>
+#include <user32/ControlNames.h>
 
 #include <map>
 #include <strings.h>

@@ -2,7 +2,7 @@
 // (SetCursorPos, GetCursorPos) and the images (GetIconInfo, DrawIcon).
 #include "Cursor.h"
 
-#include "GdiJoin.h"
+#include "windows/GdiBridge.h"
 #include "WindowManager.h"
 
 #include <array>

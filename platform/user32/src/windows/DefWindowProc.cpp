@@ -1,11 +1,11 @@
 // The default window procedure: what a window does with a message its own procedure passes on.
-#include "GdiJoin.h"
+#include "windows/GdiBridge.h"
 #include "Geometry.h"
 #include "NonClient.h"
 #include "Paint.h"
 #include "WindowManager.h"
 
-#include <standin/MenuBar.h>
+#include <user32/MenuBar.h>
 
 #include <algorithm>
 #include <cstring>

@@ -1,10 +1,10 @@
 // The window manager draws through GDI: window DCs are display DCs on the desktop framebuffer,
 // clipped to what the window manager says is visible.
-#include "GdiJoin.h"
+#include "windows/GdiBridge.h"
 
 #include "WindowManager.h"
 
-#include <standin/DisplayDC.h>
+#include <gdi/DisplayDC.h>
 #include <wingdi.h>
 
 #include <span>

@@ -2,7 +2,7 @@
 // The window manager's joints to GDI: everything here draws through GDI's device contexts.
 #include "Cursor.h"
 
-#include <standin/WindowRegion.h>
+#include <user32/WindowRegion.h>
 #include <windef.h>
 
 #include <vector>

@@ -4,7 +4,7 @@
 
 #include "NonClient.h"
 
-#include <standin/MenuBar.h>
+#include <user32/MenuBar.h>
 
 #include <algorithm>
 

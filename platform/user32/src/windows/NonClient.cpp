@@ -1,8 +1,8 @@
 #include "NonClient.h"
 
-#include "GdiJoin.h"
+#include "windows/GdiBridge.h"
 
-#include <standin/MenuBar.h>
+#include <user32/MenuBar.h>
 
 #include <algorithm>
 #include <cstring>

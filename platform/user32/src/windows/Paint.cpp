@@ -2,10 +2,10 @@
 // BeginPaint/EndPaint validating, the default erase with the class brush.
 #include "Paint.h"
 
-#include "GdiJoin.h"
+#include "windows/GdiBridge.h"
 
-#include <standin/DisplayDump.h>
-#include <standin/WindowRegion.h>
+#include <gdi/DisplayDump.h>
+#include <user32/WindowRegion.h>
 
 namespace standin::user {
 

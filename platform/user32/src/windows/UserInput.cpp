@@ -6,8 +6,8 @@
 #include "Geometry.h"
 
 #include <machine/Keys.h>
-#include <standin/ControlNames.h>
-#include <standin/WindowTree.h>
+#include <user32/ControlNames.h>
+#include <user32/WindowTree.h>
 
 #include <cstdlib>
 

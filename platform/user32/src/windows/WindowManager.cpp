@@ -1,6 +1,6 @@
 #include "WindowManager.h"
 
-#include "../controls/SystemClasses.h"
+#include "controls/SystemClasses.h"
 #include "NonClient.h"
 #include "Paint.h"
 #include "UserInput.h"

@@ -2,9 +2,9 @@
 #include "Geometry.h"
 #include "WindowManager.h"
 
-#include <standin/ControlNames.h>
-#include <standin/MenuBar.h>
-#include <standin/WindowTree.h>
+#include <user32/ControlNames.h>
+#include <user32/MenuBar.h>
+#include <user32/WindowTree.h>
 
 #include <algorithm>
 #include <cctype>

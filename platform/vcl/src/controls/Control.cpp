@@ -3,7 +3,7 @@
 #include "vcl/Exceptions.h"
 #include "vcl/Forms.h"
 
-#include <standin/ControlNames.h>
+#include <user32/ControlNames.h>
 
 #include <algorithm>
 #include <cstring>

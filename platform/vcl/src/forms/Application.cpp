@@ -1,4 +1,4 @@
-#include "../controls/ControlsInternal.h"
+#include "controls/ControlsInternal.h"
 
 #include "vcl/Exceptions.h"
 #include "vcl/Forms.h"

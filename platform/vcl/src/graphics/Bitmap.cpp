@@ -3,8 +3,8 @@
 #include "vcl/Exceptions.h"
 
 #include <machine/Image.h>
-#include <standin/Bitmaps.h>
-#include <standin/BmpCodec.h>
+#include <gdi/Bitmaps.h>
+#include <gdi/BmpCodec.h>
 
 #include <algorithm>
 #include <cstring>

@@ -2,8 +2,8 @@
 #include "vcl/Graphics.h"
 
 #include <machine/PixelFormat.h>
-#include <standin/Bitmaps.h>
-#include <standin/Colors.h>
+#include <gdi/Bitmaps.h>
+#include <gdi/Colors.h>
 
 namespace vcl {
 

@@ -2,7 +2,7 @@
 
 #include "HostFileName.h"
 
-#include <standin/Paths.h>
+#include <kernel32/Paths.h>
 
 #include <machine/Machine.h>
 

@@ -1,6 +1,6 @@
 #include "HostFileName.h"
 
-#include <standin/Paths.h>
+#include <kernel32/Paths.h>
 
 namespace vcl::detail {
 

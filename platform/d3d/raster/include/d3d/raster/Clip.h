@@ -1,6 +1,6 @@
 #pragma once
-#include "raster/Math.h"
-#include "raster/Viewport.h"
+#include <d3d/raster/Math.h>
+#include <d3d/raster/Viewport.h>
 
 #include <array>
 #include <cstdint>

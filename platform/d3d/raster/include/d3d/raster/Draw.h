@@ -1,10 +1,10 @@
 #pragma once
-#include "raster/Lighting.h"
-#include "raster/RenderState.h"
-#include "raster/Targets.h"
-#include "raster/Texture.h"
-#include "raster/Vertex.h"
-#include "raster/Viewport.h"
+#include <d3d/raster/Lighting.h>
+#include <d3d/raster/RenderState.h>
+#include <d3d/raster/Targets.h>
+#include <d3d/raster/Texture.h>
+#include <d3d/raster/Vertex.h>
+#include <d3d/raster/Viewport.h>
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
-#include "raster/Colour.h"
-#include "raster/Math.h"
+#include <d3d/raster/Colour.h>
+#include <d3d/raster/Math.h>
 
 #include <cstdint>
 #include <vector>

@@ -1,5 +1,5 @@
 #pragma once
-#include "raster/Texture.h"
+#include <d3d/raster/Texture.h>
 
 namespace raster {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "machine/PixelFormat.h"
-#include "raster/ColourCodec.h"
+#include <d3d/raster/ColourCodec.h>
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
-#include "raster/Math.h"
-#include "raster/Vertex.h"
+#include <d3d/raster/Math.h>
+#include <d3d/raster/Vertex.h>
 
 #include <span>
 

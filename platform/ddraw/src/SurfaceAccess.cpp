@@ -2,8 +2,8 @@
 // as it is at each call (flips rotate its memory, restores give back what was lost).
 #include "Palette.h"
 #include "Surface.h"
-#include "standin/D3DSurfaceAccess.h"
-#include "standin/DirectDraw.h"
+#include <ddraw/SurfaceAccess.h>
+#include <ddraw/DirectDraw.h>
 
 namespace standin::ddraw {
 namespace {

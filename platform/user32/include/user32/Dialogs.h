@@ -2,7 +2,7 @@
 // The dialog manager: dialogs made from templates or laid out by the platform itself (message
 // boxes, the file dialog), their default window procedure, keyboard navigation and the modal
 // loop.
-#include <standin/Resources.h>
+#include <user32/Resources.h>
 #include <windows.h>
 
 #include <functional>
