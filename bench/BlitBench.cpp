@@ -18,8 +18,8 @@
 
 namespace {
 
-using machine::PixelBuffer;
-using machine::PixelFormat;
+using standin::machine::PixelBuffer;
+using standin::machine::PixelFormat;
 
 struct Depth {
     PixelFormat format;
@@ -70,7 +70,7 @@ void paint(SDL_Surface* s, const PixelFormat& f) {
                 transparent = !transparent;
             }
             const uint32_t other = (uint32_t(random()) | 1) & ((1ull << f.bitsPerPixel) - 1);
-            machine::writePixel(f, row, x, transparent ? key : other == key ? 0 : other);
+            standin::machine::writePixel(f, row, x, transparent ? key : other == key ? 0 : other);
         }
     }
 }
@@ -130,7 +130,7 @@ int sdlStretch(SDL_Surface* from, SDL_Surface* to) {
 }
 
 void registerCase(Case& c) {
-    const blit::Blitter* const ours = &blit::fastBlitter();
+    const standin::ddraw::blit::Blitter* const ours = &standin::ddraw::blit::fastBlitter();
     SDL_Surface* source = c.source.get();
     SDL_Surface* keyedSource = c.keyedSource.get();
     SDL_Surface* dest = c.dest.get();
@@ -139,7 +139,7 @@ void registerCase(Case& c) {
     const RECT all = c.whole(c.source), halfRect = c.whole(c.half);
     const size_t bytes = c.bytes();
     const uint32_t key = keyOf(c.depth.format);
-    blit::Effects keyed;
+    standin::ddraw::blit::Effects keyed;
     keyed.keySource = true;
     keyed.key = key;
 
@@ -219,7 +219,7 @@ void printSummary(const std::vector<std::unique_ptr<Case>>& cases,
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    std::printf("blitter: %s\n", blit::fastBlitter().name());
+    std::printf("blitter: %s\n", standin::ddraw::blit::fastBlitter().name());
     std::vector<std::unique_ptr<Case>> cases;
     for (const Size& size : kSizes)
         for (const Depth& depth : kDepths) {

@@ -58,10 +58,10 @@ IDirectDrawSurface2* makeSurface(IDirectDraw2* dd, int bits) {
     IDirectDrawSurface2* s = nullptr;
     first->QueryInterface(IID_IDirectDrawSurface2, reinterpret_cast<void**>(&s));
     first->Release();
-    const machine::PixelBuffer p = standin::ddraw::surfaceInfo(s)->pixels;
+    const standin::machine::PixelBuffer p = standin::ddraw::surfaceInfo(s)->pixels;
     std::mt19937 random(static_cast<uint32_t>(bits));
     for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) machine::writePixel(p.format, p.row(y), x, random());
+        for (int x = 0; x < p.width; ++x) standin::machine::writePixel(p.format, p.row(y), x, random());
     return s;
 }
 
@@ -80,9 +80,9 @@ template <class Body> void add(const std::string& name, Body body) {
 void registerDepth(IDirectDraw2* dd, int bits) {
     IDirectDrawSurface2* dest = makeSurface(dd, bits);
     IDirectDrawSurface2* source = makeSurface(dd, bits);
-    const machine::PixelBuffer to = standin::ddraw::surfaceInfo(dest)->pixels;
-    const machine::PixelBuffer from = standin::ddraw::surfaceInfo(source)->pixels;
-    const blit::Blitter* engine = &blit::fastBlitter();
+    const standin::machine::PixelBuffer to = standin::ddraw::surfaceInfo(dest)->pixels;
+    const standin::machine::PixelBuffer from = standin::ddraw::surfaceInfo(source)->pixels;
+    const standin::ddraw::blit::Blitter* engine = &standin::ddraw::blit::fastBlitter();
     struct Size {
         const char* name;
         RECT rect;

@@ -37,7 +37,7 @@ struct Screen {
 };
 
 void TextOutOfALine(benchmark::State& state) {
-    machine::Machine::resetForTest();
+    standin::machine::Machine::resetForTest();
     Screen screen(int(state.range(0)));
     SetTextColor(screen.dc, RGB(255, 255, 0));
     SetBkMode(screen.dc, TRANSPARENT);
@@ -49,7 +49,7 @@ void TextOutOfALine(benchmark::State& state) {
 BENCHMARK(TextOutOfALine)->Arg(8)->Arg(16)->Arg(32);
 
 void FullScreenBitBlt(benchmark::State& state) {
-    machine::Machine::resetForTest();
+    standin::machine::Machine::resetForTest();
     const int bits = int(state.range(0));
     Screen from(bits), to(bits);
     for (auto _ : state) BitBlt(to.dc, 0, 0, kWidth, kHeight, from.dc, 0, 0, SRCCOPY);

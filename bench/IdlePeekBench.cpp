@@ -5,7 +5,7 @@
 
 // The idle turn of a game loop: PeekMessageA on an empty queue with one window open.
 static void BM_IdlePeekMessage(benchmark::State& state) {
-    machine::Machine::reset(machine::Profile::defaults()); // the real clock, as programs run
+    standin::machine::Machine::reset(standin::machine::Profile::defaults()); // the real clock, as programs run
     WNDCLASSA wc{};
     wc.lpfnWndProc = DefWindowProcA;
     wc.lpszClassName = "Idle";

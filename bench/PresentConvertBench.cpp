@@ -9,16 +9,16 @@ namespace {
 
 constexpr int kWidth = 1024, kHeight = 768;
 
-machine::PixelFormat formatOf(int bits) {
+standin::machine::PixelFormat formatOf(int bits) {
     switch (bits) {
     case 8:
-        return machine::PixelFormat::indexed(8);
+        return standin::machine::PixelFormat::indexed(8);
     case 16:
-        return machine::PixelFormat::rgb565();
+        return standin::machine::PixelFormat::rgb565();
     case 24:
-        return machine::PixelFormat::bgr24();
+        return standin::machine::PixelFormat::bgr24();
     default:
-        return machine::PixelFormat::xrgb32();
+        return standin::machine::PixelFormat::xrgb32();
     }
 }
 
@@ -26,16 +26,16 @@ machine::PixelFormat formatOf(int bits) {
 
 // One frame of the display converted for the host window.
 static void BM_PresentConversion(benchmark::State& state) {
-    const machine::PixelFormat format = formatOf(int(state.range(0)));
+    const standin::machine::PixelFormat format = formatOf(int(state.range(0)));
     const int pitch = int(format.rowBytes(kWidth));
     std::vector<uint8_t> source(size_t(pitch) * kHeight);
     for (size_t i = 0; i < source.size(); ++i) source[i] = uint8_t(i * 131);
-    const machine::PixelBuffer frame{source.data(), kWidth, kHeight, pitch, format};
-    machine::Palette palette{};
+    const standin::machine::PixelBuffer frame{source.data(), kWidth, kHeight, pitch, format};
+    standin::machine::Palette palette{};
     for (int i = 0; i < 256; ++i) palette[i] = uint32_t(i) * 0x010101u;
     std::vector<uint8_t> target(size_t(kWidth) * 4 * kHeight);
     for (auto _ : state) {
-        host::convertFrame(frame, palette, target.data(), kWidth * 4);
+        standin::host::convertFrame(frame, palette, target.data(), kWidth * 4);
         benchmark::DoNotOptimize(target.data());
         benchmark::ClobberMemory();
     }

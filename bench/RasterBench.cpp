@@ -9,13 +9,13 @@
 
 namespace {
 
-using namespace raster;
+using namespace standin::d3d::raster;
 
 // A 5-6-5 target and a 16-bit depth buffer of one size, and a state drawing into them.
 struct Frame {
     Frame(int width, int height) : pixels(size_t(width) * height), depths(size_t(width) * height) {
         state.target.pixels = {reinterpret_cast<uint8_t*>(pixels.data()), width, height, width * 2,
-                               machine::PixelFormat::rgb565()};
+                               standin::machine::PixelFormat::rgb565()};
         state.depth = DepthBuffer{
             reinterpret_cast<uint8_t*>(depths.data()), width, height, width * 2, 16, 0xFFFF};
         state.viewport = {0, 0, width, height};
@@ -59,7 +59,7 @@ void CubeScene(benchmark::State& bench) {
     if (mode == Wireframe) frame.state.render.fill = FillMode::Wireframe;
     if (mode == Textured)
         frame.state.texture = TextureView{{reinterpret_cast<uint8_t*>(wallTexels().data()), 256,
-                                           256, 512, machine::PixelFormat::rgb565()},
+                                           256, 512, standin::machine::PixelFormat::rgb565()},
                                           nullptr,
                                           {}};
     const std::vector<Vertex> cube = viewer_scene::cube();

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
-using namespace vcl;
+using namespace standin::vcl;
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 // One entry of the table: where its data lies in the library file and how long it is.
-class TTOCEntry : public vcl::TObject {
+class TTOCEntry : public standin::vcl::TObject {
 public:
     int Offset = 0;
     int Size = 0;
@@ -14,7 +14,7 @@ public:
 
 // A read-only window of a file: positions count from the window's first byte and the stream
 // ends at the window's end. It holds a handle of its own on the file.
-class TFileLibStream : public vcl::TStream {
+class TFileLibStream : public standin::vcl::TStream {
 public:
     TFileLibStream() = default;
     ~TFileLibStream() override;
@@ -38,9 +38,9 @@ private:
     int64_t FSize = 0;
 };
 
-class TFileLibrary : public vcl::TComponent {
+class TFileLibrary : public standin::vcl::TComponent {
 public:
-    explicit TFileLibrary(vcl::TComponent* AOwner);
+    explicit TFileLibrary(standin::vcl::TComponent* AOwner);
     ~TFileLibrary() override;
 
     // The library's path as set; it may start with "$APPPATH" (the program's folder) or
@@ -48,15 +48,15 @@ public:
     // the library and, unless it is being designed, opens it again.
     const std::string& Filename() const { return FFilename; }
     void SetFilename(const std::string& Value);
-    vcl::TNotifyEvent OnOpen() const { return FOnOpen; }
-    void SetOnOpen(vcl::TNotifyEvent Value) { FOnOpen = Value; }
+    standin::vcl::TNotifyEvent OnOpen() const { return FOnOpen; }
+    void SetOnOpen(standin::vcl::TNotifyEvent Value) { FOnOpen = Value; }
 
     bool Opened() const { return FOpened; }
     // The path after its prefix was resolved.
     const std::string& FilePath() const { return FFilePath; }
-    vcl::TFileStream* FileStream() const { return FFileStream; }
+    standin::vcl::TFileStream* FileStream() const { return FFileStream; }
     // One name per entry with its TTOCEntry as object, in file order.
-    vcl::TStringList* TOC() const { return FTOC; }
+    standin::vcl::TStringList* TOC() const { return FTOC; }
 
     // Opens the file for reading and writing while others may only read (for reading when it
     // refuses writing), creating an empty one when none exists, reads its table and fires
@@ -75,15 +75,15 @@ private:
     void resolvePath();
 
     std::string FFilename;
-    vcl::TNotifyEvent FOnOpen;
+    standin::vcl::TNotifyEvent FOnOpen;
     bool FOpened = false;
     std::string FFilePath;
-    vcl::TFileStream* FFileStream = nullptr;
-    vcl::TStringList* FTOC;
+    standin::vcl::TFileStream* FFileStream = nullptr;
+    standin::vcl::TStringList* FTOC;
 };
 
 // Names one entry: a library and the entry's name.
-class TFileSource : public vcl::TPersistent {
+class TFileSource : public standin::vcl::TPersistent {
 public:
     TFileLibrary* FileLibrary() const { return FFileLibrary; }
     void SetFileLibrary(TFileLibrary* Value) { FFileLibrary = Value; }
@@ -91,7 +91,7 @@ public:
     void SetFilename(const std::string& Value) { FFilename = Value; }
 
     // From another TFileSource: its library and entry name.
-    void Assign(vcl::TPersistent* Source) override;
+    void Assign(standin::vcl::TPersistent* Source) override;
 
 private:
     TFileLibrary* FFileLibrary = nullptr;

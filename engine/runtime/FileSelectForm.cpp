@@ -2,7 +2,7 @@
 
 #include <vcl/FormResources.h>
 
-using namespace vcl;
+using namespace standin::vcl;
 
 TFileSelectFrm::TFileSelectFrm(TComponent* AOwner) : TForm(AOwner) {
     TFormResource resource(this);
@@ -22,15 +22,15 @@ TFileSelectFrm::TFileSelectFrm(TComponent* AOwner) : TForm(AOwner) {
     FileList = resource.Add<TListBox>("FileList", this);
     FileList->SetBounds(8, 32, 129, 241);
     FileList->SetSorted(true);
-    OkBtn = resource.Add<vcl::TButton>("OkBtn", this);
+    OkBtn = resource.Add<standin::vcl::TButton>("OkBtn", this);
     OkBtn->SetBounds(144, 216, 75, 25);
     OkBtn->SetCaption("Ok");
     OkBtn->SetDefault(true);
-    CancelBtn = resource.Add<vcl::TButton>("CancelBtn", this);
+    CancelBtn = resource.Add<standin::vcl::TButton>("CancelBtn", this);
     CancelBtn->SetBounds(144, 248, 75, 25);
     CancelBtn->SetCaption("Cancel");
     CancelBtn->SetCancel(true);
-    RefreshBtn = resource.Add<vcl::TButton>("RefreshBtn", this);
+    RefreshBtn = resource.Add<standin::vcl::TButton>("RefreshBtn", this);
     RefreshBtn->SetBounds(144, 176, 75, 25);
     RefreshBtn->SetCaption("&Refresh");
     resource.Later([this] {

@@ -12,15 +12,15 @@
 // The list item that stands for no entry; the leading space sorts it first.
 inline constexpr char NoEntryItem[] = " [NONE]";
 
-class TFileSelectFrm : public vcl::TForm {
+class TFileSelectFrm : public standin::vcl::TForm {
 public:
-    explicit TFileSelectFrm(vcl::TComponent* AOwner);
+    explicit TFileSelectFrm(standin::vcl::TComponent* AOwner);
 
-    vcl::TLabel* FileLibNameLbl;
-    vcl::TListBox* FileList;
-    vcl::TButton* OkBtn;
-    vcl::TButton* CancelBtn;
-    vcl::TButton* RefreshBtn;
+    standin::vcl::TLabel* FileLibNameLbl;
+    standin::vcl::TListBox* FileList;
+    standin::vcl::TButton* OkBtn;
+    standin::vcl::TButton* CancelBtn;
+    standin::vcl::TButton* RefreshBtn;
 
     // True until an entry (or none) is chosen with Ok.
     bool Cancelled = false;
@@ -30,16 +30,16 @@ public:
     // The chosen entry's name, empty for none.
     std::string Selected;
 
-    void FormShow(vcl::TObject* Sender);
+    void FormShow(standin::vcl::TObject* Sender);
     // With an item selected: it becomes the choice and the form closes.
-    void OkBtnClick(vcl::TObject* Sender);
-    void CancelBtnClick(vcl::TObject* Sender);
+    void OkBtnClick(standin::vcl::TObject* Sender);
+    void CancelBtnClick(standin::vcl::TObject* Sender);
     // Lists the library's entries and the no-entry item; the library is opened for it and
     // closed again.
-    void RefreshBtnClick(vcl::TObject* Sender);
+    void RefreshBtnClick(standin::vcl::TObject* Sender);
 
 protected:
-    void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;
+    void Notification(standin::vcl::TComponent* AComponent, standin::vcl::TOperation Operation) override;
 
 private:
     TFileLibrary* FLibrary = nullptr;

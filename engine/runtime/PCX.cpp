@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-using namespace vcl;
+using namespace standin::vcl;
 
 namespace {
 

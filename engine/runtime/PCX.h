@@ -10,21 +10,21 @@
 #include <cstdint>
 #include <vector>
 
-class EPCXException : public vcl::Exception {
+class EPCXException : public standin::vcl::Exception {
 public:
-    using vcl::Exception::Exception;
+    using standin::vcl::Exception::Exception;
 };
 
 // A bitmap read from a PCX stream; everything else, saving included, is the bitmap's. Pictures
 // load ".pcx" files with it.
-class TPCXBitmap : public vcl::TBitmap {
+class TPCXBitmap : public standin::vcl::TBitmap {
 public:
     // Converts the PCX image that starts at position 0 of Stream and takes it over. The
     // converter's and the bitmap's errors pass on; the bitmap is unchanged then.
-    void LoadFromStream(vcl::TStream* Stream) override;
+    void LoadFromStream(standin::vcl::TStream* Stream) override;
     // Copies made by pictures stay PCX bitmaps.
-    vcl::TGraphicClass GraphicClass() const override {
-        return vcl::TGraphicClass::Of<TPCXBitmap>();
+    standin::vcl::TGraphicClass GraphicClass() const override {
+        return standin::vcl::TGraphicClass::Of<TPCXBitmap>();
     }
 };
 
@@ -38,16 +38,16 @@ inline constexpr int64_t PCXMaxPixels = 16777216;
 // Converts one PCX stream into a BMP image. A file that is not a PCX of a supported kind, whose
 // size is out of bounds, or whose scan lines end before the last line raises EPCXException;
 // nothing is allocated for the image before its header passed.
-class TPCX256 : public vcl::TPersistent {
+class TPCX256 : public standin::vcl::TPersistent {
 public:
     TPCX256();
     ~TPCX256() override;
 
     // Converts the PCX image that starts at position 0 of Source; the BMP is then in the output,
     // rewound.
-    void LoadFromStream(vcl::TStream* Source);
+    void LoadFromStream(standin::vcl::TStream* Source);
     // Puts the whole BMP into Stream, which it replaces.
-    void SaveToStream(vcl::TMemoryStream* Stream);
+    void SaveToStream(standin::vcl::TMemoryStream* Stream);
 
 private:
     enum class TImageKind : uint16_t { Colours16, Colours256, Bits24 };
@@ -69,8 +69,8 @@ private:
     uint16_t FCarriedCount = 0;
     uint8_t FLastByte = 0;
     TImageKind FImageKind = TImageKind::Colours256;
-    vcl::TStream* FSource = nullptr;
-    vcl::TMemoryStream* FOutput;
+    standin::vcl::TStream* FSource = nullptr;
+    standin::vcl::TMemoryStream* FOutput;
     std::array<uint8_t, 128> FHeader{};
     std::vector<std::vector<uint8_t>> FLines; // converted rows, in decoding order
 };

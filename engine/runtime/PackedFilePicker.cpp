@@ -7,7 +7,7 @@
 
 #include <memory>
 
-using namespace vcl;
+using namespace standin::vcl;
 
 void TPackedFilePicker::Edit() {
     // The form goes whatever happens, a library that cannot be opened included.

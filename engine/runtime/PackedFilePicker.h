@@ -3,15 +3,15 @@
 // dialog instead of being typed.
 #include <vcl/DesignIntf.h>
 
-class TPackedFilePicker : public vcl::TPropertyEditor {
+class TPackedFilePicker : public standin::vcl::TPropertyEditor {
 public:
-    using vcl::TPropertyEditor::TPropertyEditor;
+    using standin::vcl::TPropertyEditor::TPropertyEditor;
 
     // Shows the library's entries with the current one selected; the choice is written to
     // every object being edited unless the dialog was cancelled.
     void Edit() override;
-    vcl::TPropertyAttributes GetAttributes() override {
-        return {vcl::TPropertyAttribute::paDialog};
+    standin::vcl::TPropertyAttributes GetAttributes() override {
+        return {standin::vcl::TPropertyAttribute::paDialog};
     }
     std::string GetValue() override { return GetStrValue(); }
 };

@@ -13,7 +13,7 @@ namespace {
 class MonoDisplayTest : public testing::Test {
 protected:
     void SetUp() override {
-        machine::Machine::resetForTest().profile().set("mda.file",
+        standin::machine::Machine::resetForTest().profile().set("mda.file",
                                                        testing::TempDir() + "/mono-unit.bin");
         mono.cells = screen.data();
     }

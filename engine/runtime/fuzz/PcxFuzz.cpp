@@ -3,13 +3,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1 << 20)) return 0;
-    vcl::TMemoryStream source, bmp;
+    standin::vcl::TMemoryStream source, bmp;
     source.WriteBuffer(data, int(size));
     try {
         TPCX256 converter;
         converter.LoadFromStream(&source);
         converter.SaveToStream(&bmp);
-    } catch (const vcl::Exception&) {
+    } catch (const standin::vcl::Exception&) {
     }
     return 0;
 }

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-using namespace vcl;
+using namespace standin::vcl;
 
 namespace {
 
@@ -38,7 +38,7 @@ struct TOpenCounter : TObject {
 
 class FileLib : public ::testing::Test {
 protected:
-    void SetUp() override { machine::Machine::resetForTest(); }
+    void SetUp() override { standin::machine::Machine::resetForTest(); }
     void TearDown() override { SetDesignEnvironment(nullptr); }
 
     std::unique_ptr<TFileLibrary> open(const std::string& name) {
@@ -267,10 +267,10 @@ TEST_F(FileLib, EntryWindowsOutsideTheFileAreCutToTheFile) {
 }
 
 TEST_F(FileLib, PrefixesStandForTheProgramFolderAndTheFirstOpticalDrive) {
-    machine::Machine::current().profile().set("program.dir", dir.path());
+    standin::machine::Machine::current().profile().set("program.dir", dir.path());
     dir.write("sprites.lib", library({{"s", Bytes{9}}}));
     auto lib = open("$APPPATH\\sprites.lib");
-    EXPECT_EQ(lib->FilePath(), standin::windowsPath(dir.path()) + "\\sprites.lib");
+    EXPECT_EQ(lib->FilePath(), standin::kernel32::windowsPath(dir.path()) + "\\sprites.lib");
     EXPECT_EQ(lib->TOC()->Count(), 1);
 
     // Only upper case at the very start counts as a prefix.
@@ -278,7 +278,7 @@ TEST_F(FileLib, PrefixesStandForTheProgramFolderAndTheFirstOpticalDrive) {
     EXPECT_THROW(plain->SetFilename(dir.file("x/$APPPATH.lib")), EFCreateError);
     EXPECT_EQ(plain->FilePath(), dir.file("x/$APPPATH.lib"));
 
-    auto& profile = machine::Machine::current().profile();
+    auto& profile = standin::machine::Machine::current().profile();
     profile.set("drives", "C:fixed:/;E:cdrom:;F:cdrom:");
     EXPECT_EQ(FindCDROMDrive(), "E:");
     profile.set("drives", "C:fixed:/");
@@ -286,7 +286,7 @@ TEST_F(FileLib, PrefixesStandForTheProgramFolderAndTheFirstOpticalDrive) {
 }
 
 TEST_F(FileLib, APrefixThatStandsForNothingOpensNothingAndCreatesNoFile) {
-    machine::Machine::current().profile().set("drives", "C:fixed:/");
+    standin::machine::Machine::current().profile().set("drives", "C:fixed:/");
     TFileLibrary lib(nullptr);
     try {
         lib.SetFilename("$CDROM\\vcl-test-stray.lib");

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-using namespace vcl;
+using namespace standin::vcl;
 
 namespace {
 
@@ -236,7 +236,7 @@ TEST(PCX, MalformedFilesAreRefusedWithTheirMessage) {
 }
 
 TEST(PCX, PicturesLoadPcxFilesAsBitmapsAndKeepTheirImageOnABadOne) {
-    machine::Machine::resetForTest();
+    standin::machine::Machine::resetForTest();
     TempDir dir;
     PcxPicture p;
     p.planes = 3, p.width = 3, p.height = 2;

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-using namespace vcl;
+using namespace standin::vcl;
 
 namespace {
 
@@ -64,7 +64,7 @@ protected:
     }
 };
 
-void click(vcl::TButton* Button) {
+void click(standin::vcl::TButton* Button) {
     SendMessageA(Button->Handle(), BM_CLICK, 0, 0);
 }
 
@@ -75,7 +75,7 @@ void press(HWND window, WPARAM key) {
 class PackedFilePicker : public ::testing::Test {
 protected:
     void SetUp() override {
-        machine = &machine::Machine::resetForTest();
+        machine = &standin::machine::Machine::resetForTest();
         library.SetFilename(dir.write(
             "game.lib", ::library({{"zeta.pcx", {1}}, {"Alpha.bmp", {2}}, {"mid.jpg", {3}}})));
         library.Close();
@@ -91,7 +91,7 @@ protected:
         editorFor(std::move(objects))->Edit();
     }
 
-    machine::Machine* machine = nullptr;
+    standin::machine::Machine* machine = nullptr;
     TempDir dir;
     TFileLibrary library{nullptr};
     TFileSource source;

@@ -36,7 +36,7 @@ struct Objects {
     LPDIRECTDRAWSURFACE4 surface = nullptr;
 
     Objects() {
-        machine::Machine::resetForTest();
+        standin::machine::Machine::resetForTest();
         LPDIRECTDRAW first = nullptr;
         EXPECT_EQ(DirectDrawCreate(nullptr, &first, nullptr), DD_OK);
         EXPECT_EQ(first->QueryInterface(IID_IDirectDraw4, reinterpret_cast<void**>(&directDraw)),

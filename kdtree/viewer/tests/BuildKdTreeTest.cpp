@@ -141,8 +141,8 @@ std::string box(const char* text, const char* caption = "Error", UINT flags = MB
     char owner[32], flagText[16];
     std::snprintf(owner, sizeof owner, "%p", static_cast<void*>(nullptr));
     std::snprintf(flagText, sizeof flagText, "0x%X", flags);
-    return std::string("owner=") + owner + " caption=" + machine::quoted(caption) +
-           " text=" + machine::quoted(text) + " flags=" + flagText;
+    return std::string("owner=") + owner + " caption=" + standin::machine::quoted(caption) +
+           " text=" + standin::machine::quoted(text) + " flags=" + flagText;
 }
 
 std::vector<std::string> commandBoxes(const char* cause) {
@@ -156,7 +156,7 @@ std::vector<std::string> cellBoxes(const char* cause) {
 class BuildKdTreeTest : public testing::Test {
 protected:
     void SetUp() override {
-        machine::Machine::resetForTest().profile().set("automation.unanswered", "default");
+        standin::machine::Machine::resetForTest().profile().set("automation.unanswered", "default");
         blocksBefore = GetProcessHeapUse().blocks;
         std::string pattern = testing::TempDir() + "kdtree-build-XXXXXX";
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -186,7 +186,7 @@ protected:
 
     static std::vector<std::string> boxes() {
         std::vector<std::string> shown;
-        for (const auto& r : machine::Machine::current().log().recordsOf("box"))
+        for (const auto& r : standin::machine::Machine::current().log().recordsOf("box"))
             shown.push_back(r.text.substr(0, r.text.find(" answer=")));
         return shown;
     }
@@ -204,7 +204,7 @@ protected:
     }
 
     static void failAllocation(int nth) {
-        machine::Machine::current().faults().failNth("alloc", nth, E_OUTOFMEMORY);
+        standin::machine::Machine::current().faults().failNth("alloc", nth, E_OUTOFMEMORY);
     }
 
     FakeModelBuffer model;
@@ -392,7 +392,7 @@ TEST_F(BuildKdTreeTest, AFailedAllocationEndsTheCommandAndKeepsWhatWasBuilt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nth);
-        machine::Machine::resetForTest().profile().set("automation.unanswered", "default");
+        standin::machine::Machine::resetForTest().profile().set("automation.unanswered", "default");
         failAllocation(c.nth);
 
         EXPECT_EQ(BuildKdTree(), 0);
@@ -439,7 +439,7 @@ TEST_F(BuildKdTreeTest, AFailureInACellEndsThatCellOnlyAndTheFileIsStillWritten)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nth);
-        machine::Machine::resetForTest().profile().set("automation.unanswered", "default");
+        standin::machine::Machine::resetForTest().profile().set("automation.unanswered", "default");
         endReveal();
         model.setPositions(c.scene);
         failAllocation(c.nth);
@@ -466,7 +466,7 @@ TEST_F(BuildKdTreeTest, AFileThatCannotBeOpenedOrWrittenStartsNoReveal) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        machine::Machine::resetForTest().profile().set("automation.unanswered", "default");
+        standin::machine::Machine::resetForTest().profile().set("automation.unanswered", "default");
         std::filesystem::remove_all("cube.kd");
         c.prepare();
         g_RevealRemaining = 0;

@@ -13,7 +13,7 @@ namespace {
 class KdTreeTest : public testing::Test {
 protected:
     void SetUp() override {
-        machine::Machine::resetForTest().profile().set("automation.unanswered", "default");
+        standin::machine::Machine::resetForTest().profile().set("automation.unanswered", "default");
         blocksBefore = GetProcessHeapUse().blocks;
     }
     void TearDown() override {
@@ -37,7 +37,7 @@ protected:
     }
     static std::vector<std::string> boxTexts() {
         std::vector<std::string> texts;
-        for (const auto& r : machine::Machine::current().log().recordsOf("box")) {
+        for (const auto& r : standin::machine::Machine::current().log().recordsOf("box")) {
             const size_t from = r.text.find(" text=") + 6, to = r.text.find(" flags=");
             texts.push_back(r.text.substr(from, to - from));
         }

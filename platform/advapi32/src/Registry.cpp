@@ -70,7 +70,7 @@ std::string joined(const std::string& base, const char* sub) {
     return path;
 }
 
-bool keyExists(const machine::Profile& profile, const std::string& path) {
+bool keyExists(const standin::machine::Profile& profile, const std::string& path) {
     const std::string below = path + "\\";
     for (const std::string& key : profile.keysWithPrefix(kPrefix))
         if (canonical(key.substr(std::strlen(kPrefix))).compare(0, below.size(), below) == 0)
@@ -78,7 +78,7 @@ bool keyExists(const machine::Profile& profile, const std::string& path) {
     return false;
 }
 
-std::optional<std::string> valueOf(const machine::Profile& profile, const std::string& path,
+std::optional<std::string> valueOf(const standin::machine::Profile& profile, const std::string& path,
                                    const std::string& name) {
     const std::string wanted = path + "\\" + lower(name);
     for (const std::string& key : profile.keysWithPrefix(kPrefix))
@@ -89,7 +89,7 @@ std::optional<std::string> valueOf(const machine::Profile& profile, const std::s
 } // namespace
 
 LONG WINAPI RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, REGSAM samDesired, PHKEY phkResult) {
-    machine::Machine& m = machine::Machine::current();
+    standin::machine::Machine& m = standin::machine::Machine::current();
     if (!phkResult) return ERROR_INVALID_PARAMETER;
     *phkResult = nullptr;
     const auto base = pathOf(hKey);
@@ -102,7 +102,7 @@ LONG WINAPI RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, REGSAM samDesired, 
         result = ERROR_ACCESS_DENIED;
     else if (!keyExists(m.profile(), path))
         result = ERROR_FILE_NOT_FOUND;
-    m.record("registry", "open " + machine::quoted(path) + " -> " + std::to_string(result));
+    m.record("registry", "open " + standin::machine::quoted(path) + " -> " + std::to_string(result));
     if (result != ERROR_SUCCESS) return result;
 
     static uintptr_t nextHandle = 0x1000;
@@ -114,7 +114,7 @@ LONG WINAPI RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, REGSAM samDesired, 
 
 LONG WINAPI RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD, LPDWORD lpType, LPBYTE lpData,
                              LPDWORD lpcbData) {
-    machine::Machine& m = machine::Machine::current();
+    standin::machine::Machine& m = standin::machine::Machine::current();
     const auto path = pathOf(hKey);
     if (!path) return ERROR_INVALID_HANDLE;
     if (lpData && !lpcbData) return ERROR_INVALID_PARAMETER;
@@ -133,7 +133,7 @@ LONG WINAPI RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD, LPDWORD lpT
         if (lpcbData) *lpcbData = needed;
     }
     m.record("registry",
-             "query " + machine::quoted(*path + "\\" + name) + " -> " + std::to_string(result));
+             "query " + standin::machine::quoted(*path + "\\" + name) + " -> " + std::to_string(result));
     return result;
 }
 

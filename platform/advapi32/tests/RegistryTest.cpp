@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-using machine::Machine;
+using standin::machine::Machine;
 
 namespace {
 

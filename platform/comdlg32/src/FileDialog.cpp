@@ -22,7 +22,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 
-namespace standin::ui {
+namespace standin::user32 {
 namespace {
 
 enum Ids {
@@ -43,13 +43,13 @@ struct Listing {
 };
 
 bool isFolder(const std::string& windowsPath) {
-    const auto host = hostPath(windowsPath);
+    const auto host = kernel32::hostPath(windowsPath);
     struct stat st;
     return host && stat(host->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool isFile(const std::string& windowsPath) {
-    const auto host = hostPath(windowsPath);
+    const auto host = kernel32::hostPath(windowsPath);
     struct stat st;
     return host && stat(host->c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
@@ -60,7 +60,7 @@ bool lessIgnoringCase(const std::string& a, const std::string& b) {
 
 Listing listFolder(const std::string& folder, const std::vector<std::string>& patterns) {
     Listing out;
-    const auto host = hostPath(folder);
+    const auto host = kernel32::hostPath(folder);
     DIR* dir = host ? opendir(host->c_str()) : nullptr;
     if (!dir) return out;
     while (const dirent* e = readdir(dir)) {
@@ -290,7 +290,7 @@ std::string currentFolder() {
 }
 
 BOOL run(OPENFILENAMEA* ofn, bool save) {
-    machine::Machine& m = machine::Machine::current();
+    standin::machine::Machine& m = standin::machine::Machine::current();
     g_lastError.get() = 0;
     if (m.takeFault(save ? "GetSaveFileNameA" : "GetOpenFileNameA")) {
         g_lastError.get() = CDERR_INITIALIZATION;
@@ -320,10 +320,10 @@ BOOL run(OPENFILENAMEA* ofn, bool save) {
     char flags[16];
     std::snprintf(flags, sizeof flags, "0x%X", unsigned(ofn->Flags));
     m.record("file", std::string(save ? "save" : "open") + " flags=" + flags +
-                         " filter=" + machine::quoted(filterText(f.filters)) +
-                         " defext=" + machine::quoted(ofn->lpstrDefExt ? ofn->lpstrDefExt : "") +
-                         " initial=" + machine::quoted(initial) +
-                         " folder=" + machine::quoted(f.folder));
+                         " filter=" + standin::machine::quoted(filterText(f.filters)) +
+                         " defext=" + standin::machine::quoted(ofn->lpstrDefExt ? ofn->lpstrDefExt : "") +
+                         " initial=" + standin::machine::quoted(initial) +
+                         " folder=" + standin::machine::quoted(f.folder));
 
     DialogLayout layout = fileDialogLayout(f);
     layout.controls[4].text = nameOf(initial);
@@ -350,7 +350,7 @@ BOOL run(OPENFILENAMEA* ofn, bool save) {
     };
     hooks.unanswered = [&](HWND d) {
         if (m.profile().text("automation.unanswered") == "fail")
-            m.terminate(machine::Machine::kExitScriptFailed, "a file dialog was not answered");
+            m.terminate(standin::machine::Machine::kExitScriptFailed, "a file dialog was not answered");
         f.how = "unanswered";
         EndDialog(d, IDCANCEL);
     };
@@ -363,7 +363,7 @@ BOOL run(OPENFILENAMEA* ofn, bool save) {
     if (f.chosen.size() + 1 > ofn->nMaxFile ||
         (ofn->lpstrFileTitle && title.size() + 1 > ofn->nMaxFileTitle)) {
         g_lastError.get() = FNERR_BUFFERTOOSMALL;
-        m.record("file", "too long " + machine::quoted(f.chosen));
+        m.record("file", "too long " + standin::machine::quoted(f.chosen));
         return FALSE;
     }
     std::memcpy(ofn->lpstrFile, f.chosen.c_str(), f.chosen.size() + 1);
@@ -373,22 +373,22 @@ BOOL run(OPENFILENAMEA* ofn, bool save) {
     ofn->nFilterIndex = DWORD(f.filterIndex + 1);
     if (!(ofn->Flags & OFN_NOCHANGEDIR) && m.profile().flag("dialogs.change_cwd", true))
         SetCurrentDirectoryA(folderOf(f.chosen).c_str());
-    m.record("file", "ok " + machine::quoted(f.chosen) + " " + f.how);
+    m.record("file", "ok " + standin::machine::quoted(f.chosen) + " " + f.how);
     return TRUE;
 }
 
 } // namespace
 
-} // namespace standin::ui
+} // namespace standin::user32
 
 BOOL WINAPI GetOpenFileNameA(LPOPENFILENAMEA lpofn) {
-    return standin::ui::run(lpofn, false);
+    return standin::user32::run(lpofn, false);
 }
 
 BOOL WINAPI GetSaveFileNameA(LPOPENFILENAMEA lpofn) {
-    return standin::ui::run(lpofn, true);
+    return standin::user32::run(lpofn, true);
 }
 
 DWORD WINAPI CommDlgExtendedError() {
-    return standin::ui::g_lastError.get();
+    return standin::user32::g_lastError.get();
 }

@@ -23,7 +23,7 @@ protected:
         host = mkdtemp(pattern);
         for (const char* f : {"a.3d", "B.3D", "note.txt"}) std::ofstream(host + "/" + f) << "x";
         std::filesystem::create_directory(host + "/sub");
-        folder = standin::windowsPath(host);
+        folder = standin::kernel32::windowsPath(host);
         before = std::filesystem::current_path();
         SetCurrentDirectoryA(folder.c_str());
         main = mainWindow();
@@ -72,8 +72,8 @@ TEST_F(FileDialogs, AnAnsweredNameGetsTheDefaultExtensionFillsTheBuffersAndBecom
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].text, "save flags=0x2 filter=\"3D Files (*.3D)|*.3d|All files (*.*)|*.*\" "
                                "defext=\"3d\" initial=\"old.3d\" folder=" +
-                                   machine::quoted(folder));
-    EXPECT_EQ(records[1].text, "ok " + machine::quoted(expected) + " answered");
+                                   standin::machine::quoted(folder));
+    EXPECT_EQ(records[1].text, "ok " + standin::machine::quoted(expected) + " answered");
 
     // With OFN_NOCHANGEDIR the current directory stays.
     SetCurrentDirectoryA(folder.c_str());
@@ -96,7 +96,7 @@ TEST_F(FileDialogs, CancelLeavesBothBuffersUntouched) {
     EXPECT_FALSE(GetOpenFileNameA(&ofn));
     EXPECT_EQ(machine->log().recordsOf("file").back().text, "cancel unanswered");
     machine->profile().set("automation.unanswered", "fail");
-    EXPECT_THROW(GetOpenFileNameA(&ofn), machine::ScriptError);
+    EXPECT_THROW(GetOpenFileNameA(&ofn), standin::machine::ScriptError);
     EXPECT_STREQ(path, "old.3d");
 }
 
@@ -148,7 +148,7 @@ TEST_F(FileDialogs, ARecordOfAnotherSizeOrABufferTooSmallIsRefused) {
 TEST_F(FileDialogs, TheDialogListsSubfoldersAndTheFilesOfItsFilter) {
     std::vector<std::vector<std::string>> listings;
     machine->script().registerStep(
-        "look", [&](machine::Machine&, const machine::ScriptLine&, machine::StepState&) {
+        "look", [&](standin::machine::Machine&, const standin::machine::ScriptLine&, standin::machine::StepState&) {
             const HWND list = GetDlgItem(FindWindowA(nullptr, "Open"), 1120);
             std::vector<std::string> items;
             char text[MAX_PATH];
@@ -157,7 +157,7 @@ TEST_F(FileDialogs, TheDialogListsSubfoldersAndTheFilesOfItsFilter) {
                 items.push_back(text);
             }
             listings.push_back(items);
-            return machine::StepResult::Done;
+            return standin::machine::StepResult::Done;
         });
     // Keys go to the window that has the focus when they are pressed: the script lets the
     // dialog move the focus before it types.
@@ -174,7 +174,7 @@ TEST_F(FileDialogs, TheDialogListsSubfoldersAndTheFilesOfItsFilter) {
 }
 
 TEST(FileNames, FiltersPatternsAndPaths) {
-    using namespace standin::ui;
+    using namespace standin::user32;
     const auto filters = parseFilters("Logs (*.log)\0*.log\0Pictures\0*.bmp; *.jpg\0\0ignored\0");
     ASSERT_EQ(filters.size(), 2u);
     EXPECT_EQ(filters[1].patterns, (std::vector<std::string>{"*.bmp", "*.jpg"}));

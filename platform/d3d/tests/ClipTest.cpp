@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace raster;
+using namespace standin::d3d::raster;
 
 namespace {
 

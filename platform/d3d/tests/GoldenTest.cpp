@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-using namespace raster;
+using namespace standin::d3d::raster;
 
 // Small renders compared exactly with the images in golden/. Each image was checked by eye when
 // it was made (set STANDIN_UPDATE_GOLDEN=1 to write them again, then look at every one):
@@ -83,7 +83,7 @@ std::vector<uint16_t>& checkerTexels() {
 void texturedFloor(Canvas& c, TextureFilter filter) {
     perspectiveCamera(c);
     c.state.texture = TextureView{{reinterpret_cast<uint8_t*>(checkerTexels().data()), 4, 4, 8,
-                                   machine::PixelFormat::rgb565()},
+                                   standin::machine::PixelFormat::rgb565()},
                                   nullptr,
                                   {}};
     c.state.render.stage.filter = filter;
@@ -139,7 +139,7 @@ void texturedCube(Canvas& c) {
     viewerCamera(c);
     c.state.lighting.ambient = 0xFFFFFFFF;
     c.state.texture = TextureView{{reinterpret_cast<uint8_t*>(brickTexels().data()), 32, 32, 64,
-                                   machine::PixelFormat::rgb565()},
+                                   standin::machine::PixelFormat::rgb565()},
                                   nullptr,
                                   {}};
     drawWorld(c, viewer_scene::cube());

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-using namespace raster;
+using namespace standin::d3d::raster;
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-using namespace raster;
+using namespace standin::d3d::raster;
 
 namespace {
 
@@ -77,7 +77,7 @@ TEST(Pixels, DepthBufferFormatsKeepTheBitsOutsideTheirMask) {
                           {0x00FFFFFF, -3.0f, 0xAB000000},
                           {0x00FFFFFF, 7.0f, 0xABFFFFFF}};
     for (const Case& c : cases) {
-        Canvas canvas(8, 8, machine::PixelFormat::rgb565(), 32, c.mask);
+        Canvas canvas(8, 8, standin::machine::PixelFormat::rgb565(), 32, c.mask);
         canvas.clear(0, 1);
         // Stencil bits 0xAB everywhere, under the full depth.
         for (int y = 0; y < 8; ++y)
@@ -102,7 +102,7 @@ TEST(Pixels, AlphaBlendingMixesSourceAndDestination) {
                           {Blend::DestColour, Blend::Zero, 0x000000},
                           {Blend::InvDestColour, Blend::One, 0xFF00FF}};
     for (const Case& c : cases) {
-        Canvas canvas(8, 8, machine::PixelFormat::xrgb32(), 0);
+        Canvas canvas(8, 8, standin::machine::PixelFormat::xrgb32(), 0);
         canvas.clear(0x0000FF);
         canvas.state.render.alphaBlend = true;
         canvas.state.render.sourceBlend = c.source;
@@ -120,30 +120,30 @@ TEST(Pixels, TextureFormatsDecodeToColourAndAlpha) {
     palette[8] = 0xFF654321;
     struct Case {
         const char* name;
-        machine::PixelFormat format;
+        standin::machine::PixelFormat format;
         uint32_t raw, want;
     };
     const Case cases[] = {
-        {"RGB565", machine::PixelFormat::rgb565(), 0xF81F, 0xFFFF00FF},
-        {"RGB565 mid", machine::PixelFormat::rgb565(), 0x8410, 0xFF848284},
+        {"RGB565", standin::machine::PixelFormat::rgb565(), 0xF81F, 0xFFFF00FF},
+        {"RGB565 mid", standin::machine::PixelFormat::rgb565(), 0x8410, 0xFF848284},
         {"ARGB1555 opaque", {16, 0x7C00, 0x03E0, 0x001F, 0x8000}, 0xFC00, 0xFFFF0000},
         {"ARGB1555 clear", {16, 0x7C00, 0x03E0, 0x001F, 0x8000}, 0x7C00, 0x00FF0000},
         {"ARGB4444", {16, 0x0F00, 0x00F0, 0x000F, 0xF000}, 0x8F3C, 0x88FF33CC},
-        {"XRGB8888", machine::PixelFormat::xrgb32(), 0x00123456, 0xFF123456},
+        {"XRGB8888", standin::machine::PixelFormat::xrgb32(), 0x00123456, 0xFF123456},
         {"ARGB8888", {32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000}, 0x40123456, 0x40123456},
-        {"PAL8 clear", machine::PixelFormat::indexed(8), 7, 0x00123456},
-        {"PAL8", machine::PixelFormat::indexed(8), 8, 0xFF654321},
+        {"PAL8 clear", standin::machine::PixelFormat::indexed(8), 7, 0x00123456},
+        {"PAL8", standin::machine::PixelFormat::indexed(8), 8, 0xFF654321},
     };
     for (const Case& c : cases) {
         uint32_t texel = 0;
         TextureView view{{reinterpret_cast<uint8_t*>(&texel), 1, 1, 4, c.format}, &palette, {}};
-        machine::writePixel(c.format, view.texels.bits, 0, c.raw);
+        standin::machine::writePixel(c.format, view.texels.bits, 0, c.raw);
         ASSERT_TRUE(view.usable()) << c.name;
         const TextureSampler sampler(view, TextureFilter::Point, TextureAddress::Wrap, false);
         EXPECT_EQ(sampler.sample(0.5f, 0.5f).argb, c.want) << c.name;
     }
     TextureView noPalette{
-        {reinterpret_cast<uint8_t*>(palette.data()), 1, 1, 4, machine::PixelFormat::indexed(8)},
+        {reinterpret_cast<uint8_t*>(palette.data()), 1, 1, 4, standin::machine::PixelFormat::indexed(8)},
         nullptr,
         {}};
     EXPECT_FALSE(noPalette.usable());
@@ -186,14 +186,14 @@ TEST(Pixels, TextureSamplingPointAndBilinearWithWrapAndClamp) {
 TEST(Pixels, TexturesModulateAndColourKeysLeavePixelsOut) {
     uint16_t texels[2] = {0xFC10, 0x001F}; // orange-ish, blue (RGB565) side by side
     TextureView texture{
-        {reinterpret_cast<uint8_t*>(texels), 2, 1, 4, machine::PixelFormat::rgb565()},
+        {reinterpret_cast<uint8_t*>(texels), 2, 1, 4, standin::machine::PixelFormat::rgb565()},
         nullptr,
         ColourKey{0x001F, 0x001F}};
-    Canvas canvas(8, 8, machine::PixelFormat::xrgb32());
+    Canvas canvas(8, 8, standin::machine::PixelFormat::xrgb32());
     canvas.state.texture = texture;
     canvas.clear(0x00FF00, 1);
     draw(canvas, square(0xFF808080, 0.5f));
-    const uint32_t orange = machine::rawToRgb(machine::PixelFormat::rgb565(), 0xFC10);
+    const uint32_t orange = standin::machine::rawToRgb(standin::machine::PixelFormat::rgb565(), 0xFC10);
     auto half = [](uint32_t rgb) {
         uint32_t out = 0;
         for (int s = 0; s < 24; s += 8) out |= ((((rgb >> s) & 0xFF) * 0x80 + 127) / 255) << s;
@@ -212,7 +212,7 @@ TEST(Pixels, TexturesModulateAndColourKeysLeavePixelsOut) {
 }
 
 TEST(Pixels, SpecularIsAddedWhenEnabledAndSaturates) {
-    Canvas canvas(8, 8, machine::PixelFormat::xrgb32(), 0);
+    Canvas canvas(8, 8, standin::machine::PixelFormat::xrgb32(), 0);
     std::vector<TLVertex> v = square(0xFF402010, 0.5f);
     for (TLVertex& p : v) p.specular = 0x00D02010;
     draw(canvas, v);
@@ -231,12 +231,12 @@ TEST(Pixels, PalettisedTargetsTakeTheNearestColour) {
     colours[3] = 0x0000FF;
     colours[4] = 0x808080;
     const PaletteMatch palette(colours);
-    Canvas canvas(8, 8, machine::PixelFormat::indexed(8), 0);
+    Canvas canvas(8, 8, standin::machine::PixelFormat::indexed(8), 0);
     canvas.state.target.palette = &palette;
     canvas.clear(0x1010E0);
-    EXPECT_EQ(machine::readPixel(canvas.pixels().format, canvas.pixels().row(0), 0), 3u);
+    EXPECT_EQ(standin::machine::readPixel(canvas.pixels().format, canvas.pixels().row(0), 0), 3u);
     draw(canvas, square(0xFF700808, 0.5f));
-    EXPECT_EQ(machine::readPixel(canvas.pixels().format, canvas.pixels().row(4), 4), 2u);
+    EXPECT_EQ(standin::machine::readPixel(canvas.pixels().format, canvas.pixels().row(4), 4), 2u);
     canvas.state.render.alphaBlend = true;
     canvas.state.render.sourceBlend = Blend::One;
     canvas.state.render.destBlend = Blend::One; // dark red + dark red: red
@@ -245,7 +245,7 @@ TEST(Pixels, PalettisedTargetsTakeTheNearestColour) {
 }
 
 TEST(Pixels, ClearsStayInsideTheirRectangleAndTheBuffer) {
-    Canvas canvas(8, 6, machine::PixelFormat::rgb555(), 16);
+    Canvas canvas(8, 6, standin::machine::PixelFormat::rgb555(), 16);
     canvas.clear(0x000000, 0);
     clearTarget(canvas.state.target, {5, -3, 20, 2}, 0xFFFFFF);
     clearDepth(*canvas.state.depth, {-1, 4, 3, 100}, 1);
@@ -260,17 +260,17 @@ TEST(Pixels, ClearsStayInsideTheirRectangleAndTheBuffer) {
 
 // Every direct-colour target stores what the machine's own conversion makes of the colour.
 TEST(Pixels, TargetFormatsStoreColoursAsTheMachineConvertsThem) {
-    const machine::PixelFormat formats[] = {machine::PixelFormat::rgb555(),
-                                            machine::PixelFormat::rgb565(),
-                                            machine::PixelFormat::bgr24(),
-                                            machine::PixelFormat::xrgb32(),
+    const standin::machine::PixelFormat formats[] = {standin::machine::PixelFormat::rgb555(),
+                                            standin::machine::PixelFormat::rgb565(),
+                                            standin::machine::PixelFormat::bgr24(),
+                                            standin::machine::PixelFormat::xrgb32(),
                                             {32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000}};
-    for (const machine::PixelFormat& f : formats) {
+    for (const standin::machine::PixelFormat& f : formats) {
         Canvas canvas(8, 8, f, 0);
         canvas.clear(0);
         draw(canvas, square(0x80C47B35, 0.5f));
-        const uint32_t raw = machine::readPixel(f, canvas.pixels().row(4), 4);
-        EXPECT_EQ(raw & ~f.alphaMask, machine::rgbToRaw(f, 0xC47B35)) << f.bitsPerPixel;
+        const uint32_t raw = standin::machine::readPixel(f, canvas.pixels().row(4), 4);
+        EXPECT_EQ(raw & ~f.alphaMask, standin::machine::rgbToRaw(f, 0xC47B35)) << f.bitsPerPixel;
         EXPECT_EQ(raw & f.alphaMask, f.alphaMask ? 0x80000000u : 0u) << f.bitsPerPixel;
     }
 }

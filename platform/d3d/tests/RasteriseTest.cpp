@@ -7,13 +7,13 @@
 #include <cmath>
 #include <vector>
 
-using namespace raster;
+using namespace standin::d3d::raster;
 
 namespace {
 
 // Additive drawing on black: a pixel drawn twice shows twice the colour.
 Canvas additiveCanvas(int width, int height) {
-    Canvas c(width, height, machine::PixelFormat::xrgb32(), 0);
+    Canvas c(width, height, standin::machine::PixelFormat::xrgb32(), 0);
     c.clear(0);
     c.state.render.cull = CullMode::None;
     c.state.render.alphaBlend = true;
@@ -193,7 +193,7 @@ TEST(Rasterise, CullModesDropOneWindingInEveryFillMode) {
 }
 
 TEST(Rasterise, FlatShadingTakesTheFirstVertexColour) {
-    Canvas canvas(16, 16, machine::PixelFormat::xrgb32(), 0);
+    Canvas canvas(16, 16, standin::machine::PixelFormat::xrgb32(), 0);
     canvas.state.render.cull = CullMode::None;
     const std::vector<TLVertex> triangle = {at(0, 0, 0xFFFF0000), at(15, 0, 0xFF00FF00),
                                             at(0, 15, 0xFF0000FF)};

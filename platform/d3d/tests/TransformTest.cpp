@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace raster;
+using namespace standin::d3d::raster;
 
 TEST(Transform, ProductsApplyTheLeftMatrixFirstWithTranslationInTheFourthRow) {
     Matrix quarterTurnZ; // (x, y) -> (-y, x)

@@ -54,7 +54,7 @@ std::optional<RequestedFormat> zFormat(const DDPIXELFORMAT& f) {
     const DWORD depth = f.dwZBufferBitDepth;
     if (depth != 16 && depth != 24 && depth != 32) return std::nullopt;
     if ((f.dwFlags & DDPF_STENCILBUFFER) && f.dwStencilBitDepth >= depth) return std::nullopt;
-    return RequestedFormat{machine::PixelFormat::indexed(depth == 16 ? 16 : 32), true};
+    return RequestedFormat{standin::machine::PixelFormat::indexed(depth == 16 ? 16 : 32), true};
 }
 
 } // namespace
@@ -79,7 +79,7 @@ void fromCore(const DDSURFACEDESC2& desc, DDSURFACEDESC2& out) {
     out.dwSize = size;
 }
 
-DDPIXELFORMAT pixelFormatOf(const machine::PixelFormat& format) {
+DDPIXELFORMAT pixelFormatOf(const standin::machine::PixelFormat& format) {
     DDPIXELFORMAT f{};
     f.dwSize = DDPIXELFORMAT_SIZE;
     f.dwRGBBitCount = DWORD(format.bitsPerPixel);
@@ -116,13 +116,13 @@ std::optional<RequestedFormat> requestedFormat(const DDPIXELFORMAT& f) {
     for (const auto& i : indexed)
         if (f.dwFlags & i.flag)
             return f.dwRGBBitCount == DWORD(i.bits)
-                       ? std::optional(RequestedFormat{machine::PixelFormat::indexed(i.bits)})
+                       ? std::optional(RequestedFormat{standin::machine::PixelFormat::indexed(i.bits)})
                        : std::nullopt;
     if (f.dwFlags & DDPF_RGB) return colourFormat(f);
     return std::nullopt;
 }
 
-DDSURFACEDESC2 modeDescription(machine::Display& display, const machine::DisplayMode& mode,
+DDSURFACEDESC2 modeDescription(standin::machine::Display& display, const standin::machine::DisplayMode& mode,
                                DWORD refresh) {
     DDSURFACEDESC2 d{};
     d.dwSize = DDSURFACEDESC2_SIZE;

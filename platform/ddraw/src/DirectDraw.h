@@ -25,7 +25,7 @@ class DirectDrawV4;
 
 class DirectDraw {
 public:
-    DirectDraw(machine::Machine& machine, const Driver& driver);
+    DirectDraw(standin::machine::Machine& machine, const Driver& driver);
     ~DirectDraw();
     DirectDraw(const DirectDraw&) = delete;
     DirectDraw& operator=(const DirectDraw&) = delete;
@@ -42,7 +42,7 @@ public:
     ULONG release();
     ULONG references() const { return references_; }
     int id() const { return id_; }
-    machine::Machine& machine() { return machine_; }
+    standin::machine::Machine& machine() { return machine_; }
 
     HRESULT setCooperativeLevel(const std::string& api, HWND window, DWORD flags);
     HRESULT testCooperativeLevel(const std::string& api);
@@ -87,7 +87,7 @@ private:
     HRESULT createPrimary(const DDSURFACEDESC2& desc, const DDSCAPS2& caps, Surface** out);
     HRESULT createPlain(const DDSURFACEDESC2& desc, const DDSCAPS2& caps, Surface** out);
 
-    machine::Machine& machine_;
+    standin::machine::Machine& machine_;
     const Driver driver_;
     const int id_;
     ULONG references_ = 1;
@@ -98,7 +98,7 @@ private:
 
     DWORD level_ = 0; // the flags of the last SetCooperativeLevel that succeeded
     HWND window_ = nullptr;
-    machine::DisplayMode modeAtLevel_; // the mode the level was set in, or this object set
+    standin::machine::DisplayMode modeAtLevel_; // the mode the level was set in, or this object set
     Surface* primary_ = nullptr;
     std::vector<Surface*> surfaces_;
     std::vector<Palette*> palettes_;

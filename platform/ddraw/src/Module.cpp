@@ -18,7 +18,7 @@ bool isZero(const GUID& guid) {
 }
 
 // Calls back once per driver in profile order while the callback answers TRUE.
-template <class Call> void walkDrivers(machine::Machine& machine, Call call) {
+template <class Call> void walkDrivers(standin::machine::Machine& machine, Call call) {
     for (const Driver& d : standin::ddraw::drivers(machine.profile())) {
         GUID guid = d.guid;
         char description[256];
@@ -29,7 +29,7 @@ template <class Call> void walkDrivers(machine::Machine& machine, Call call) {
     }
 }
 
-HRESULT create(machine::Machine& machine, GUID* guid, LPDIRECTDRAW* out, IUnknown* outer) {
+HRESULT create(standin::machine::Machine& machine, GUID* guid, LPDIRECTDRAW* out, IUnknown* outer) {
     if (!out) return DDERR_INVALIDPARAMS;
     *out = nullptr;
     if (outer) return DDERR_INVALIDPARAMS;
@@ -43,7 +43,7 @@ HRESULT create(machine::Machine& machine, GUID* guid, LPDIRECTDRAW* out, IUnknow
     return DDERR_INVALIDDIRECTDRAWGUID;
 }
 
-const standin::ModuleRegistration
+const standin::kernel32::ModuleRegistration
     g_module("DDraw.dll",
              {{"DirectDrawCreate", reinterpret_cast<void*>(&DirectDrawCreate)},
               {"DirectDrawEnumerateA", reinterpret_cast<void*>(&DirectDrawEnumerateA)},
@@ -53,13 +53,13 @@ const standin::ModuleRegistration
 
 HRESULT WINAPI DirectDrawCreate(GUID* lpGUID, LPDIRECTDRAW* lplpDD, IUnknown* pUnkOuter) {
     static const std::string api = "DirectDrawCreate";
-    return logged(api, create(machine::Machine::current(), lpGUID, lplpDD, pUnkOuter),
+    return logged(api, create(standin::machine::Machine::current(), lpGUID, lplpDD, pUnkOuter),
                   [&] { return arguments(lpGUID, lplpDD ? *lplpDD : nullptr); });
 }
 
 HRESULT WINAPI DirectDrawEnumerateA(LPDDENUMCALLBACKA lpCallback, LPVOID lpContext) {
     static const std::string api = "DirectDrawEnumerateA";
-    machine::Machine& machine = machine::Machine::current();
+    standin::machine::Machine& machine = standin::machine::Machine::current();
     HRESULT hr = DDERR_INVALIDPARAMS;
     if (auto code = machine.takeFault(api))
         hr = *code;
@@ -77,7 +77,7 @@ HRESULT WINAPI DirectDrawEnumerateExA(LPDDENUMCALLBACKEXA lpCallback, LPVOID lpC
     static const std::string api = "DirectDrawEnumerateExA";
     constexpr DWORD kKnown = DDENUM_ATTACHEDSECONDARYDEVICES | DDENUM_DETACHEDSECONDARYDEVICES |
                              DDENUM_NONDISPLAYDEVICES;
-    machine::Machine& machine = machine::Machine::current();
+    standin::machine::Machine& machine = standin::machine::Machine::current();
     HRESULT hr = DDERR_INVALIDPARAMS;
     if (auto code = machine.takeFault(api))
         hr = *code;

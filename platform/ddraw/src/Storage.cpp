@@ -7,7 +7,7 @@
 
 namespace standin::ddraw {
 
-Storage::Storage(machine::Machine& machine)
+Storage::Storage(standin::machine::Machine& machine)
     : machine(machine), kind(MemoryKind::Framebuffer), mode(machine.display().mode()),
       width(mode.width), height(mode.height),
       pitch(machine.display().pitchOf(mode.width, mode.bitsPerPixel)),
@@ -15,8 +15,8 @@ Storage::Storage(machine::Machine& machine)
     state().storages.push_back(this);
 }
 
-Storage::Storage(machine::Machine& machine, MemoryKind kind, int width, int height, int pitch,
-                 const machine::PixelFormat& format, std::optional<int> reservation)
+Storage::Storage(standin::machine::Machine& machine, MemoryKind kind, int width, int height, int pitch,
+                 const standin::machine::PixelFormat& format, std::optional<int> reservation)
     : machine(machine), kind(kind), mode{width, height, format.bitsPerPixel}, width(width),
       height(height), pitch(pitch), format(format), own(size_t(pitch) * size_t(height), 0),
       reservation(reservation) {
@@ -25,14 +25,14 @@ Storage::Storage(machine::Machine& machine, MemoryKind kind, int width, int heig
 
 Storage::~Storage() {
     forget(state().storages, this);
-    machine::Display& display = machine.display();
-    if (dc && !dcEnded) releaseSurfaceDC(dc);
+    standin::machine::Display& display = machine.display();
+    if (dc && !dcEnded) gdi::releaseSurfaceDC(dc);
     if (reservation) display.releaseVideoMemory(*reservation);
     if (!own.empty() && display.visibleSurface().bits == own.data())
         display.setVisibleBits(nullptr);
 }
 
-machine::PixelBuffer Storage::pixels() const {
+standin::machine::PixelBuffer Storage::pixels() const {
     uint8_t* bits = nullptr;
     if (kind != MemoryKind::Framebuffer)
         bits = const_cast<uint8_t*>(own.data());

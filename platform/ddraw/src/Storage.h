@@ -15,16 +15,16 @@ namespace standin::ddraw {
 
 struct Storage {
     // The framebuffer of the current mode (nothing charged).
-    explicit Storage(machine::Machine& machine);
+    explicit Storage(standin::machine::Machine& machine);
     // Zero-filled memory of our own; for video memory, reservation holds the bytes charged.
-    Storage(machine::Machine& machine, MemoryKind kind, int width, int height, int pitch,
-            const machine::PixelFormat& format, std::optional<int> reservation);
+    Storage(standin::machine::Machine& machine, MemoryKind kind, int width, int height, int pitch,
+            const standin::machine::PixelFormat& format, std::optional<int> reservation);
     ~Storage();
     Storage(const Storage&) = delete;
     Storage& operator=(const Storage&) = delete;
 
     // The memory; no bits for a framebuffer of another mode than the current one.
-    machine::PixelBuffer pixels() const;
+    standin::machine::PixelBuffer pixels() const;
     bool busy() const { return locked || dc != nullptr; }
     bool onScreen() const;
     int64_t bytes() const { return int64_t(pitch) * height; }
@@ -32,13 +32,13 @@ struct Storage {
     // Lost memory comes back (our own filled with the restore.pattern byte).
     void restore();
 
-    machine::Machine& machine;
+    standin::machine::Machine& machine;
     const MemoryKind kind;
-    const machine::DisplayMode mode; // the framebuffer's mode; width, height, depth otherwise
+    const standin::machine::DisplayMode mode; // the framebuffer's mode; width, height, depth otherwise
     const int width;
     const int height;
     const int pitch;
-    const machine::PixelFormat format;
+    const standin::machine::PixelFormat format;
     std::vector<uint8_t> own;
     const std::optional<int> reservation;
     // A buffer of a flip chain: a flip may put it on the screen.

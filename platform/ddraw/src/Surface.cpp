@@ -216,7 +216,7 @@ HRESULT Surface::getDC(const std::string& api, HDC* out) {
             colours.assign(machine_.display().palette().begin(),
                            machine_.display().palette().end());
     }
-    HDC dc = createSurfaceDC(s.pixels(), colours);
+    HDC dc = gdi::createSurfaceDC(s.pixels(), colours);
     if (!dc) return DDERR_CANTCREATEDC;
     s.dc = dc;
     s.dcEnded = false;
@@ -227,7 +227,7 @@ HRESULT Surface::getDC(const std::string& api, HDC* out) {
 HRESULT Surface::releaseDC(HDC dc) {
     Storage& s = storage();
     if (!dc || dc != s.dc) return DDERR_INVALIDPARAMS;
-    if (!s.dcEnded) releaseSurfaceDC(dc);
+    if (!s.dcEnded) gdi::releaseSurfaceDC(dc);
     s.dc = nullptr;
     s.dcEnded = false;
     if (s.onScreen()) machine_.display().markChanged();
@@ -277,7 +277,7 @@ bool Surface::drivesHardwarePalette() const {
 void Surface::loadHardwarePalette() {
     const std::vector<uint32_t> colours = palette_->colours();
     machine_.display().setPaletteEntries(0, colours.data(), int(colours.size()));
-    if (!chain_) broadcastPaletteChanged(owner_->window());
+    if (!chain_) user32::broadcastPaletteChanged(owner_->window());
 }
 
 HRESULT Surface::getSurfaceDesc(DDSURFACEDESC2& desc) {
@@ -313,7 +313,7 @@ HRESULT Surface::isLost() {
 HRESULT Surface::restore(const std::string& api) {
     if (!owner_) return DDERR_INVALIDOBJECT;
     if (auto code = machine_.takeFault(api)) return *code;
-    machine::Display& display = machine_.display();
+    standin::machine::Display& display = machine_.display();
     std::vector<Storage*> blocks;
     if (chain_)
         for (const auto& b : chain_->buffers) blocks.push_back(b.get());
@@ -349,7 +349,7 @@ HRESULT Surface::lock(const std::string& api, const RECT* rect, DDSURFACEDESC2& 
     Storage& s = storage();
     const RECT r = rect ? *rect : wholeOf(s.width, s.height);
     if (!nonEmpty(r) || !inside(r, wholeOf(s.width, s.height))) return DDERR_INVALIDRECT;
-    const machine::PixelBuffer pixels = s.pixels();
+    const standin::machine::PixelBuffer pixels = s.pixels();
     if (!pixels.bits) return DDERR_SURFACELOST;
     getSurfaceDesc(desc);
     s.locked = true;

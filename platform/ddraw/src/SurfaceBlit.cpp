@@ -15,10 +15,10 @@ RECT wholeOf(const Storage& s) {
     return ddraw::wholeOf(s.width, s.height);
 }
 
-machine::Transfer transferOf(const Storage& dest, const Storage& source) {
+standin::machine::Transfer transferOf(const Storage& dest, const Storage& source) {
     return dest.kind == MemoryKind::System || source.kind == MemoryKind::System
-               ? machine::Transfer::SystemToVideo
-               : machine::Transfer::VideoToVideo;
+               ? standin::machine::Transfer::SystemToVideo
+               : standin::machine::Transfer::VideoToVideo;
 }
 
 } // namespace
@@ -86,11 +86,11 @@ HRESULT Surface::blitFrom(const std::string& api, const RECT& dest, Surface& sou
         return DDERR_INVALIDRECT;
     }
 
-    const machine::PixelBuffer to = d.pixels();
-    machine::PixelBuffer from = s.pixels();
-    const blit::Effects effects{keyed, keyed ? *source.sourceKey_ : 0, mirrorLeftRight,
+    const standin::machine::PixelBuffer to = d.pixels();
+    standin::machine::PixelBuffer from = s.pixels();
+    const standin::ddraw::blit::Effects effects{keyed, keyed ? *source.sourceKey_ : 0, mirrorLeftRight,
                                 mirrorUpDown};
-    const blit::Blitter& blitter = blit::fastBlitter();
+    const standin::ddraw::blit::Blitter& blitter = standin::ddraw::blit::fastBlitter();
     int64_t bytes = 0;
     if (!clip) {
         bytes = blitter.blit(to, dest, from, src, effects, dest);
@@ -103,7 +103,7 @@ HRESULT Surface::blitFrom(const std::string& api, const RECT& dest, Surface& sou
             const int h = src.bottom - src.top;
             const int pitch = int(s.format.rowBytes(w));
             copy.resize(size_t(pitch) * size_t(h));
-            const machine::PixelBuffer before{copy.data(), w, h, pitch, s.format};
+            const standin::machine::PixelBuffer before{copy.data(), w, h, pitch, s.format};
             fromRect = ddraw::wholeOf(w, h);
             blitter.blit(before, fromRect, from, src);
             from = before;
@@ -131,8 +131,8 @@ HRESULT Surface::fill(const std::string& api, const RECT& dest, uint32_t raw) {
     } else if (!inside(dest, bounds)) {
         return DDERR_INVALIDRECT;
     }
-    const machine::PixelBuffer to = d.pixels();
-    const blit::Blitter& blitter = blit::fastBlitter();
+    const standin::machine::PixelBuffer to = d.pixels();
+    const standin::ddraw::blit::Blitter& blitter = standin::ddraw::blit::fastBlitter();
     int64_t bytes = 0;
     const auto fillPiece = [&](const RECT& piece) {
         blitter.fill(to, piece, raw);
@@ -145,7 +145,7 @@ HRESULT Surface::fill(const std::string& api, const RECT& dest, uint32_t raw) {
         for (const RECT& c : *clip)
             if (const RECT piece = intersection(c, cut); nonEmpty(piece)) fillPiece(piece);
     }
-    machine_.chargeTransfer(machine::Transfer::Fill, bytes);
+    machine_.chargeTransfer(standin::machine::Transfer::Fill, bytes);
     if (d.onScreen()) machine_.display().markChanged();
     return DD_OK;
 }

@@ -100,7 +100,7 @@ HRESULT DirectDraw::createPrimary(const DDSURFACEDESC2& desc, const DDSCAPS2& ca
         return DD_OK;
     }
 
-    machine::Display& display = machine_.display();
+    standin::machine::Display& display = machine_.display();
     if (!exclusive() || display.takenByOther() || display.exclusiveSuspended())
         return DDERR_NOEXCLUSIVEMODE;
     auto chain = std::make_shared<Chain>();
@@ -108,7 +108,7 @@ HRESULT DirectDraw::createPrimary(const DDSURFACEDESC2& desc, const DDSCAPS2& ca
     for (DWORD i = 0; i < desc.dwBackBufferCount; ++i) {
         const Storage& f = *framebuffer;
         auto reservation =
-            display.reserveVideoMemory(f.bytes(), "back buffer " + machine::modeText(f.mode));
+            display.reserveVideoMemory(f.bytes(), "back buffer " + standin::machine::modeText(f.mode));
         if (!reservation) return DDERR_OUTOFVIDEOMEMORY; // the buffers made so far go back
         chain->buffers.push_back(std::make_shared<Storage>(
             machine_, MemoryKind::Video, f.width, f.height, f.pitch, f.format, reservation));
@@ -136,9 +136,9 @@ HRESULT DirectDraw::createPlain(const DDSURFACEDESC2& desc, const DDSCAPS2& caps
     const int width = int(desc.dwWidth);
     const int height = int(desc.dwHeight);
 
-    machine::Display& display = machine_.display();
+    standin::machine::Display& display = machine_.display();
     const bool zCaps = caps.dwCaps & DDSCAPS_ZBUFFER;
-    machine::PixelFormat format = display.formatOf(display.mode().bitsPerPixel);
+    standin::machine::PixelFormat format = display.formatOf(display.mode().bitsPerPixel);
     DDPIXELFORMAT reportedFormat = pixelFormatOf(format);
     if (desc.dwFlags & DDSD_PIXELFORMAT) {
         if (desc.ddpfPixelFormat.dwSize != DDPIXELFORMAT_SIZE) return DDERR_INVALIDPARAMS;

@@ -10,8 +10,8 @@
 
 namespace {
 
-using machine::PixelBuffer;
-using machine::PixelFormat;
+using standin::machine::PixelBuffer;
+using standin::machine::PixelFormat;
 
 RECT rectIn(FuzzedDataProvider& in, int width, int height) {
     const int left = in.ConsumeIntegralInRange(0, width - 1);
@@ -56,22 +56,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const RECT sourceRect = rectIn(in, source.width, source.height);
     const RECT clip =
         in.ConsumeBool() ? rectIn(in, destBefore.buffer.width, destBefore.buffer.height) : destRect;
-    blit::Effects effects;
+    standin::ddraw::blit::Effects effects;
     effects.keySource = in.ConsumeBool();
     effects.key = in.ConsumeBool() ? 0x55555555u : in.ConsumeIntegral<uint32_t>();
     effects.mirrorLeftRight = in.ConsumeBool();
     effects.mirrorUpDown = in.ConsumeBool();
     const bool fill = in.ConsumeBool();
 
-    for (const blit::Blitter* fast : blit::fastBlitters()) {
+    for (const standin::ddraw::blit::Blitter* fast : standin::ddraw::blit::fastBlitters()) {
         Memory expected = destBefore, actual = destBefore;
         // Within one surface, the source is the destination itself.
         const auto sourceOf = [&](Memory& m) { return oneSurface ? m.buffer : source; };
         if (fill) {
-            blit::referenceBlitter().fill(expected.buffer, clip, effects.key);
+            standin::ddraw::blit::referenceBlitter().fill(expected.buffer, clip, effects.key);
             fast->fill(actual.buffer, clip, effects.key);
         } else {
-            const int64_t expectedBytes = blit::referenceBlitter().blit(
+            const int64_t expectedBytes = standin::ddraw::blit::referenceBlitter().blit(
                 expected.buffer, destRect, sourceOf(expected), sourceRect, effects, clip);
             const int64_t actualBytes =
                 fast->blit(actual.buffer, destRect, sourceOf(actual), sourceRect, effects, clip);

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-using blit::Blitter;
-using blit::Effects;
-using machine::PixelBuffer;
-using machine::PixelFormat;
+using standin::ddraw::blit::Blitter;
+using standin::ddraw::blit::Effects;
+using standin::machine::PixelBuffer;
+using standin::machine::PixelFormat;
 
 namespace {
 
@@ -52,7 +52,7 @@ void scribble(Surface& s, uint32_t seed) {
             uint32_t v = uint32_t(random()) & pixelMask(f);
             if (pick < 2) v = key;
             if (pick == 2) v = key ^ (0x80u << (8 * (random() % f.bytesPerPixel())));
-            machine::writePixel(f, s.buffer.row(y), x, v);
+            standin::machine::writePixel(f, s.buffer.row(y), x, v);
         }
     }
 }
@@ -129,7 +129,7 @@ void PrintTo(const Setup& s, std::ostream* os) {
 
 std::vector<Setup> everySetup() {
     std::vector<Setup> setups;
-    for (const Blitter* b : blit::fastBlitters())
+    for (const Blitter* b : standin::ddraw::blit::fastBlitters())
         for (const PixelFormat& f : {PixelFormat::indexed(8), PixelFormat::rgb565(),
                                      PixelFormat::bgr24(), PixelFormat::xrgb32()})
             for (bool padded : {false, true}) setups.push_back({b, f, padded});
@@ -159,7 +159,7 @@ TEST_P(FastBlitterMatchesReference, BetweenTwoSurfaces) {
         SCOPED_TRACE(g.what);
         const Effects effects = effectsOf(g.effects, GetParam().format);
         Surface expected = before, actual = before;
-        const int64_t expectedBytes = blit::referenceBlitter().blit(
+        const int64_t expectedBytes = standin::ddraw::blit::referenceBlitter().blit(
             expected.buffer, g.dest, source.buffer, g.source, effects, g.clip);
         const int64_t actualBytes =
             fast().blit(actual.buffer, g.dest, source.buffer, g.source, effects, g.clip);
@@ -199,7 +199,7 @@ TEST_P(FastBlitterMatchesReference, WithinOneSurface) {
         SCOPED_TRACE(o.what);
         const Effects effects = effectsOf(o.effects, GetParam().format);
         Surface expected = before, actual = before;
-        const int64_t expectedBytes = blit::referenceBlitter().blit(
+        const int64_t expectedBytes = standin::ddraw::blit::referenceBlitter().blit(
             expected.buffer, o.dest, expected.buffer, o.source, effects);
         const int64_t actualBytes =
             fast().blit(actual.buffer, o.dest, actual.buffer, o.source, effects);
@@ -217,7 +217,7 @@ TEST_P(FastBlitterMatchesReference, Fill) {
         SCOPED_TRACE(testing::Message()
                      << r.left << "," << r.top << "," << r.right << "," << r.bottom);
         Surface expected = before, actual = before;
-        blit::referenceBlitter().fill(expected.buffer, r, raw);
+        standin::ddraw::blit::referenceBlitter().fill(expected.buffer, r, raw);
         fast().fill(actual.buffer, r, raw);
         EXPECT_EQ(actual.memory, expected.memory);
     }
@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(Every, FastBlitterMatchesReference, testing::ValuesIn(e
 // The reference itself, on pictures small enough to write out.
 std::vector<uint32_t> rowOf(const PixelBuffer& b, int y) {
     std::vector<uint32_t> row;
-    for (int x = 0; x < b.width; ++x) row.push_back(machine::readPixel(b.format, b.row(y), x));
+    for (int x = 0; x < b.width; ++x) row.push_back(standin::machine::readPixel(b.format, b.row(y), x));
     return row;
 }
 
@@ -257,7 +257,7 @@ TEST(Blit, StretchSamplesUnderPixelCentres) {
     for (const Case& c : cases) {
         std::vector<int> samples;
         for (int i = 0; i < c.destSize; ++i)
-            samples.push_back(blit::sampleOf(i, c.destSize, c.sourceSize));
+            samples.push_back(standin::ddraw::blit::sampleOf(i, c.destSize, c.sourceSize));
         EXPECT_EQ(samples, c.samples) << c.sourceSize << " to " << c.destSize;
     }
 
@@ -265,7 +265,7 @@ TEST(Blit, StretchSamplesUnderPixelCentres) {
     uint8_t sourceBits[2] = {0xA, 0xB}, destBits[5] = {};
     const PixelBuffer source{sourceBits, 2, 1, 2, PixelFormat::indexed(8)};
     const PixelBuffer dest{destBits, 5, 1, 5, PixelFormat::indexed(8)};
-    for (const Blitter* b : {&blit::referenceBlitter(), &blit::fastBlitter()}) {
+    for (const Blitter* b : {&standin::ddraw::blit::referenceBlitter(), &standin::ddraw::blit::fastBlitter()}) {
         b->blit(dest, {0, 0, 5, 1}, source, {0, 0, 2, 1});
         EXPECT_EQ(rowOf(dest, 0), (std::vector<uint32_t>{0xA, 0xA, 0xB, 0xB, 0xB})) << b->name();
         Effects mirror;
@@ -277,7 +277,7 @@ TEST(Blit, StretchSamplesUnderPixelCentres) {
 
 TEST(Blit, OverlappingCopyMovesLikeMemmove) {
     using Row = std::vector<uint32_t>;
-    for (const Blitter* b : {&blit::referenceBlitter(), &blit::fastBlitter()}) {
+    for (const Blitter* b : {&standin::ddraw::blit::referenceBlitter(), &standin::ddraw::blit::fastBlitter()}) {
         uint8_t bits[3][3] = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
         const PixelBuffer buffer{&bits[0][0], 3, 3, 3, PixelFormat::indexed(8)};
         // One down and right: a forward copy would repeat pixel 1 at the bottom right.
@@ -293,7 +293,7 @@ TEST(Blit, OverlappingCopyMovesLikeMemmove) {
 }
 
 TEST(Blit, KeyAndFillUseOnlyThePixelsOwnBits) {
-    for (const Blitter* b : {&blit::referenceBlitter(), &blit::fastBlitter()}) {
+    for (const Blitter* b : {&standin::ddraw::blit::referenceBlitter(), &standin::ddraw::blit::fastBlitter()}) {
         uint8_t source[6] = {0x56, 0x34, 0x12, 0x57, 0x34, 0x12}, dest[9] = {};
         const PixelFormat f = PixelFormat::bgr24();
         const PixelBuffer s{source, 2, 1, 6, f}, d{dest, 3, 1, 9, f};
@@ -330,7 +330,7 @@ TEST(Blit, ReportsTheSourceBytesRead) {
         dest(PixelFormat::rgb565(), 40, 20, false);
     for (const Case& c : cases)
         EXPECT_EQ(
-            blit::fastBlitter().blit(dest.buffer, c.dest, source.buffer, c.source, {}, c.clip),
+            standin::ddraw::blit::fastBlitter().blit(dest.buffer, c.dest, source.buffer, c.source, {}, c.clip),
             c.bytes)
             << c.what;
 }

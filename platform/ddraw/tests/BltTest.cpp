@@ -9,7 +9,7 @@
 #include <cstring>
 
 using namespace ddtest;
-using machine::PixelBuffer;
+using standin::machine::PixelBuffer;
 
 namespace {
 
@@ -28,7 +28,7 @@ struct Copy {
         std::vector<uint32_t> out;
         for (int y = 0; y < buffer.height; ++y)
             for (int x = 0; x < buffer.width; ++x)
-                out.push_back(machine::readPixel(buffer.format, buffer.row(y), x));
+                out.push_back(standin::machine::readPixel(buffer.format, buffer.row(y), x));
         return out;
     }
 };
@@ -159,13 +159,13 @@ protected:
         Copy expected(dest);
         const PixelBuffer from = infoOf(source).pixels;
         const uint32_t fillColour = 0xC3A5F00Fu;
-        const blit::Blitter& reference = blit::referenceBlitter();
+        const standin::ddraw::blit::Blitter& reference = standin::ddraw::blit::referenceBlitter();
         RECT destRect = c.dest;
         if (c.op == Op::BltFast) {
             destRect.right = destRect.left + (c.source.right - c.source.left);
             destRect.bottom = destRect.top + (c.source.bottom - c.source.top);
         }
-        blit::Effects e;
+        standin::ddraw::blit::Effects e;
         e.keySource =
             c.flags & (c.op == Op::BltFast ? DWORD(DDBLTFAST_SRCCOLORKEY) : DWORD(DDBLT_KEYSRC));
         e.key = ck.dwColorSpaceLowValue;
@@ -232,7 +232,7 @@ TEST_F(BltTest, ABlitWithinOneSurfaceReadsTheSourceAsItWasAcrossClipPieces) {
     const Copy before(s);
     Copy expected(s);
     RECT dest{4, 6, 36, 30}, source{0, 0, 32, 24};
-    blit::referenceBlitter().blit(expected.buffer, dest, before.buffer, source);
+    standin::ddraw::blit::referenceBlitter().blit(expected.buffer, dest, before.buffer, source);
     DDBLTFX fx = effects();
     ASSERT_EQ(s->Blt(&dest, s, &source, DDBLT_WAIT, &fx), DD_OK);
     EXPECT_EQ(pixelsOf(s), expected.pixels());
@@ -268,7 +268,7 @@ TEST_F(BltTest, AWindowClipperFollowsTheWindowsVisiblePartOnTheDesktop) {
     DWORD size = 0;
     ASSERT_EQ(clipper->GetClipList(nullptr, nullptr, &size), DD_OK);
     EXPECT_EQ(size, sizeof(RGNDATAHEADER) +
-                        standin::visibleRegion(mainWindow, standin::WindowArea::Client).size() *
+                        standin::user32::visibleRegion(mainWindow, standin::user32::WindowArea::Client).size() *
                             sizeof(RECT));
 
     ASSERT_TRUE(SetWindowPos(over, nullptr, 600, 500, 0, 0, SWP_NOSIZE | SWP_NOZORDER));
@@ -328,7 +328,7 @@ TEST_F(BltTest, EachRefusalComesWithItsCode) {
     ASSERT_EQ(dd->CreateClipper(0, &clipper, nullptr), DD_OK);
     ASSERT_EQ(dest->SetClipper(clipper), DD_OK);
     EXPECT_EQ(dest->Blt(&inside, source, nullptr, DDBLT_WAIT, &fx), DDERR_NOCLIPLIST);
-    machine->notify(machine::MachineEvent::VideoSurfacesLost);
+    machine->notify(standin::machine::MachineEvent::VideoSurfacesLost);
     EXPECT_EQ(dest->BltFast(0, 0, nullptr, nullptr, 0), DDERR_BLTFASTCANTCLIP);
     EXPECT_EQ(dest->Blt(&inside, source, nullptr, DDBLT_WAIT, &fx), DDERR_SURFACELOST);
     clipper->Release();

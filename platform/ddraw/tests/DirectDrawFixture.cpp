@@ -82,32 +82,32 @@ standin::ddraw::SurfaceInfo infoOf(IUnknown* surface) {
 }
 
 uint32_t pixelAt(IUnknown* surface, int x, int y) {
-    const machine::PixelBuffer p = infoOf(surface).pixels;
-    return machine::readPixel(p.format, p.row(y), x);
+    const standin::machine::PixelBuffer p = infoOf(surface).pixels;
+    return standin::machine::readPixel(p.format, p.row(y), x);
 }
 
 void setPixel(IUnknown* surface, int x, int y, uint32_t raw) {
-    const machine::PixelBuffer p = infoOf(surface).pixels;
-    machine::writePixel(p.format, p.row(y), x, raw);
+    const standin::machine::PixelBuffer p = infoOf(surface).pixels;
+    standin::machine::writePixel(p.format, p.row(y), x, raw);
 }
 
 void scribble(IUnknown* surface, uint32_t seed) {
-    const machine::PixelBuffer p = infoOf(surface).pixels;
+    const standin::machine::PixelBuffer p = infoOf(surface).pixels;
     std::mt19937 random(seed);
     for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) machine::writePixel(p.format, p.row(y), x, random());
+        for (int x = 0; x < p.width; ++x) standin::machine::writePixel(p.format, p.row(y), x, random());
 }
 
 std::vector<uint32_t> pixelsOf(IUnknown* surface) {
-    const machine::PixelBuffer p = infoOf(surface).pixels;
+    const standin::machine::PixelBuffer p = infoOf(surface).pixels;
     std::vector<uint32_t> out;
     for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) out.push_back(machine::readPixel(p.format, p.row(y), x));
+        for (int x = 0; x < p.width; ++x) out.push_back(standin::machine::readPixel(p.format, p.row(y), x));
     return out;
 }
 
 void DirectDrawTest::SetUp() {
-    machine = &machine::Machine::resetForTest();
+    machine = &standin::machine::Machine::resetForTest();
     WNDCLASSA wc{};
     wc.lpfnWndProc = DefWindowProcA;
     wc.hInstance = GetModuleHandleA(nullptr);

@@ -48,7 +48,7 @@ protected:
     IDirectDrawSurface2* create(IDirectDraw2* dd, DDSURFACEDESC desc);
     IDirectDrawSurface4* create(IDirectDraw4* dd, DDSURFACEDESC2 desc);
 
-    machine::Machine* machine = nullptr;
+    standin::machine::Machine* machine = nullptr;
     HWND mainWindow = nullptr;
 };
 

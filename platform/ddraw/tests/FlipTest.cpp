@@ -13,9 +13,9 @@ DDBLTFX fillOf(DWORD raw) {
     return fx;
 }
 
-uint32_t visiblePixel(machine::Machine& m, int x, int y) {
-    const machine::PixelBuffer b = m.display().visibleSurface();
-    return machine::readPixel(b.format, b.row(y), x);
+uint32_t visiblePixel(standin::machine::Machine& m, int x, int y) {
+    const standin::machine::PixelBuffer b = m.display().visibleSurface();
+    return standin::machine::readPixel(b.format, b.row(y), x);
 }
 
 } // namespace
@@ -195,7 +195,7 @@ TEST_F(FlipTest, APaletteOnAnyMemberOfTheVisibleChainIsTheHardwarePalette) {
     DDSCAPS caps{DDSCAPS_BACKBUFFER};
     ASSERT_EQ(front->GetAttachedSurface(&caps, &back), DD_OK);
     ASSERT_EQ(back->SetPalette(palette), DD_OK);
-    machine->notify(machine::MachineEvent::VideoSurfacesLost);
+    machine->notify(standin::machine::MachineEvent::VideoSurfacesLost);
     ASSERT_EQ(machine->display().setMode({800, 600, 8}), true);
     ASSERT_EQ(front->Restore(), DD_OK);
     EXPECT_EQ(machine->display().palette()[40], 0xFF0000u);

@@ -277,11 +277,11 @@ TEST_F(ObjectTest, ListedModesAreSetInExclusiveModeOnlyAndTheWindowCoversTheDisp
         {641, 480, 8, 0, 0, DDERR_UNSUPPORTED},
     };
     for (const Case& c : cases) {
-        const machine::DisplayMode before = machine->display().mode();
+        const standin::machine::DisplayMode before = machine->display().mode();
         EXPECT_EQ(dd->SetDisplayMode(c.width, c.height, c.bits, c.refresh, c.flags), c.expected)
             << c.width << "x" << c.height << "x" << c.bits;
-        const machine::DisplayMode now = machine->display().mode();
-        const machine::DisplayMode asked{int(c.width), int(c.height), int(c.bits)};
+        const standin::machine::DisplayMode now = machine->display().mode();
+        const standin::machine::DisplayMode asked{int(c.width), int(c.height), int(c.bits)};
         EXPECT_EQ(now, c.expected == DD_OK ? asked : before);
     }
     RECT r{};
@@ -362,7 +362,7 @@ TEST_F(ObjectTest, TheDisplayModeIsReportedAndSurfacesTakeItsFormat) {
     EXPECT_EQ(dd->GetDisplayMode(&mode), DDERR_INVALIDPARAMS);
 
     IDirectDrawSurface2* s = create(dd, plain(5, 5));
-    EXPECT_EQ(infoOf(s).format, machine::PixelFormat::xrgb32());
+    EXPECT_EQ(infoOf(s).format, standin::machine::PixelFormat::xrgb32());
     s->Release();
     dd->Release();
 }
@@ -436,7 +436,7 @@ TEST_F(ObjectTest, TheCooperativeLevelTestFailsWhileTheDisplayIsNotTheProgramsTo
     EXPECT_LT(dd->TestCooperativeLevel(), 0);
     machine->display().gainFocus();
     EXPECT_EQ(dd->TestCooperativeLevel(), DD_OK);
-    EXPECT_EQ(machine->display().mode(), (machine::DisplayMode{640, 480, 8}));
+    EXPECT_EQ(machine->display().mode(), (standin::machine::DisplayMode{640, 480, 8}));
     machine->display().takeDisplay();
     EXPECT_LT(dd->TestCooperativeLevel(), 0);
     machine->display().giveDisplay();

@@ -387,10 +387,10 @@ TEST_F(SurfaceTest, ModeChangesAndInjectionsLoseVideoMemoryAndRestoreGivesItBack
     machine->display().giveDisplay();
     EXPECT_EQ(video->Restore(), DD_OK);
 
-    machine->notify(machine::MachineEvent::VideoSurfacesLost);
+    machine->notify(standin::machine::MachineEvent::VideoSurfacesLost);
     EXPECT_EQ(video->IsLost(), DDERR_SURFACELOST);
     EXPECT_EQ(system->IsLost(), DD_OK);
-    machine->notify(machine::MachineEvent::AllSurfacesLost);
+    machine->notify(standin::machine::MachineEvent::AllSurfacesLost);
     EXPECT_EQ(system->IsLost(), DDERR_SURFACELOST);
     EXPECT_EQ(system->Restore(), DD_OK);
 
@@ -522,7 +522,7 @@ TEST_F(SurfaceTest, OneAndFourBitSurfacesAreMadeFromTheirIndexedFormats) {
         ASSERT_EQ(s->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
         EXPECT_EQ(d.ddpfPixelFormat.dwRGBBitCount, bits);
         EXPECT_EQ(d.lPitch, 8) << "the row's bytes rounded to the alignment";
-        machine::writePixel(infoOf(s).format, static_cast<uint8_t*>(d.lpSurface), 8, 1);
+        standin::machine::writePixel(infoOf(s).format, static_cast<uint8_t*>(d.lpSurface), 8, 1);
         s->Unlock(nullptr);
         EXPECT_EQ(pixelAt(s, 8, 0), 1u);
         s->Release();

@@ -32,7 +32,7 @@ HRESULT WINAPI DirectInputObject::CreateDevice(REFGUID rguid,
     const bool mouse = rguid == GUID_SysMouse;
     const InputDeviceKind kind = keyboard ? InputDeviceKind::Keyboard : InputDeviceKind::Mouse;
     const std::string_view name = keyboard || mouse ? nameOf(kind) : "unknown";
-    if (auto code = machine::Machine::current().takeFault("IDirectInputA::CreateDevice", name)) {
+    if (auto code = standin::machine::Machine::current().takeFault("IDirectInputA::CreateDevice", name)) {
         if (lplpDirectInputDevice) *lplpDirectInputDevice = nullptr;
         return *code;
     }
@@ -48,7 +48,7 @@ HRESULT WINAPI DirectInputObject::CreateDevice(REFGUID rguid,
 
 HRESULT WINAPI DirectInputCreateA(HINSTANCE hinst, DWORD dwVersion, LPDIRECTINPUTA* lplpDirectInput,
                                   LPUNKNOWN punkOuter) {
-    if (auto code = machine::Machine::current().takeFault("DirectInputCreateA")) {
+    if (auto code = standin::machine::Machine::current().takeFault("DirectInputCreateA")) {
         if (lplpDirectInput) *lplpDirectInput = nullptr;
         return *code;
     }
@@ -64,7 +64,7 @@ HRESULT WINAPI DirectInputCreateA(HINSTANCE hinst, DWORD dwVersion, LPDIRECTINPU
 namespace {
 
 // In the file of DirectInputCreateA, so that the module comes with every program that links it.
-standin::ModuleRegistration
+standin::kernel32::ModuleRegistration
     g_module("DInput.dll", {{"DirectInputCreateA", reinterpret_cast<void*>(&DirectInputCreateA)}});
 
 } // namespace

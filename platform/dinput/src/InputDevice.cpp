@@ -27,7 +27,7 @@ void followActivation(HWND active) {
 }
 
 void listenToActivationOnce() {
-    static const int id = addActivationListener(followActivation);
+    static const int id = user32::addActivationListener(followActivation);
     (void)id;
 }
 
@@ -50,7 +50,7 @@ const std::vector<InputDevice*>& InputDevice::all() {
 }
 
 InputDevice::InputDevice(DirectInputObject& owner, InputDeviceKind kind)
-    : machine_(machine::Machine::current()), owner_(owner), kind_(kind) {
+    : machine_(standin::machine::Machine::current()), owner_(owner), kind_(kind) {
     owner_.AddRef();
     listenToActivationOnce();
     devices().push_back(this);
@@ -163,7 +163,7 @@ HRESULT WINAPI InputDevice::GetDeviceState(DWORD cbData, LPVOID lpvData) {
         return DIERR_INPUTLOST;
     }
     if (!acquired_) return DIERR_NOTACQUIRED;
-    machine::Input& input = machine_.input();
+    standin::machine::Input& input = machine_.input();
     if (kind_ == InputDeviceKind::Keyboard) {
         std::memcpy(lpvData, input.keyboardState().data(), 256);
         return DI_OK;
@@ -173,8 +173,8 @@ HRESULT WINAPI InputDevice::GetDeviceState(DWORD cbData, LPVOID lpvData) {
     state.lX = motion_.dx;
     state.lY = motion_.dy;
     state.lZ = motion_.dz;
-    const machine::MouseButton buttons[] = {machine::MouseButton::Left, machine::MouseButton::Right,
-                                            machine::MouseButton::Middle};
+    const standin::machine::MouseButton buttons[] = {standin::machine::MouseButton::Left, standin::machine::MouseButton::Right,
+                                            standin::machine::MouseButton::Middle};
     for (int i = 0; i < 3; ++i) state.rgbButtons[i] = input.isDown(buttons[i]) ? 0x80 : 0;
     std::memcpy(lpvData, &state, sizeof state);
     motion_ = {};
@@ -197,7 +197,7 @@ void InputDevice::stopAcquisition() {
 }
 
 void InputDevice::collectMotion() {
-    const machine::Input::Motion m = machine_.input().takeMotion();
+    const standin::machine::Input::Motion m = machine_.input().takeMotion();
     if (m.dx == 0 && m.dy == 0 && m.dz == 0) return;
     for (InputDevice* d : devices()) {
         if (d->kind_ != InputDeviceKind::Mouse || !d->acquired_ || &d->machine_ != &machine_)
@@ -217,7 +217,7 @@ void InputDevice::record(std::string_view what) {
 // Injected faults: a device taken from the program, an acquisition refused; with their script
 // steps here, where every program that makes a device links them.
 
-namespace standin {
+namespace standin::dinput {
 
 void inputLost(InputDeviceKind kind) {
     const auto devices = dinput::InputDevice::all();
@@ -226,7 +226,7 @@ void inputLost(InputDeviceKind kind) {
 }
 
 void refuseAcquire(InputDeviceKind kind, int count) {
-    machine::Machine::current().faults().failNext(
+    standin::machine::Machine::current().faults().failNext(
         "IDirectInputDevice::Acquire", DIERR_OTHERAPPHASPRIO, count, dinput::nameOf(kind));
 }
 
@@ -234,34 +234,34 @@ int liveInputObjects() {
     return dinput::g_liveObjects;
 }
 
-} // namespace standin
+} // namespace standin::dinput
 
 namespace {
 
-standin::InputDeviceKind deviceNamed(const std::string& name) {
-    if (name == "keyboard") return standin::InputDeviceKind::Keyboard;
-    if (name == "mouse") return standin::InputDeviceKind::Mouse;
-    throw machine::ScriptError("an input device is keyboard or mouse, not '" + name + "'");
+standin::dinput::InputDeviceKind deviceNamed(const std::string& name) {
+    if (name == "keyboard") return standin::dinput::InputDeviceKind::Keyboard;
+    if (name == "mouse") return standin::dinput::InputDeviceKind::Mouse;
+    throw standin::machine::ScriptError("an input device is keyboard or mouse, not '" + name + "'");
 }
 
 // input-lost keyboard|mouse
-machine::StepRegistration g_inputLost("input-lost",
-                                      [](machine::Machine&, const machine::ScriptLine& line,
-                                         machine::StepState&) {
+standin::machine::StepRegistration g_inputLost("input-lost",
+                                      [](standin::machine::Machine&, const standin::machine::ScriptLine& line,
+                                         standin::machine::StepState&) {
                                           line.expectWords(2, "input-lost keyboard|mouse");
-                                          standin::inputLost(deviceNamed(line.words[1]));
-                                          return machine::StepResult::Done;
+                                          standin::dinput::inputLost(deviceNamed(line.words[1]));
+                                          return standin::machine::StepResult::Done;
                                       });
 
 // refuse-acquire keyboard|mouse [count]
-machine::StepRegistration g_refuseAcquire("refuse-acquire", [](machine::Machine&,
-                                                               const machine::ScriptLine& line,
-                                                               machine::StepState&) {
+standin::machine::StepRegistration g_refuseAcquire("refuse-acquire", [](standin::machine::Machine&,
+                                                               const standin::machine::ScriptLine& line,
+                                                               standin::machine::StepState&) {
     if (line.words.size() != 2 && line.words.size() != 3)
-        throw machine::ScriptError("usage: refuse-acquire keyboard|mouse [count]");
+        throw standin::machine::ScriptError("usage: refuse-acquire keyboard|mouse [count]");
     const int count = line.words.size() == 3 ? int(line.numberAt(2)) : 1;
-    standin::refuseAcquire(deviceNamed(line.words[1]), count);
-    return machine::StepResult::Done;
+    standin::dinput::refuseAcquire(deviceNamed(line.words[1]), count);
+    return standin::machine::StepResult::Done;
 });
 
 } // namespace

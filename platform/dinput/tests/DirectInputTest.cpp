@@ -29,7 +29,7 @@ LRESULT CALLBACK testProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 class DirectInput : public ::testing::Test {
 protected:
     void SetUp() override {
-        machine = &machine::Machine::resetForTest();
+        machine = &standin::machine::Machine::resetForTest();
         g_onMessage = nullptr;
         WNDCLASSA wc{};
         wc.lpfnWndProc = testProc;
@@ -56,7 +56,7 @@ protected:
         if (mouse) mouse->Release();
         if (keyboard) keyboard->Release();
         if (di) di->Release();
-        EXPECT_EQ(standin::liveInputObjects(), 0);
+        EXPECT_EQ(standin::dinput::liveInputObjects(), 0);
         EXPECT_FALSE(machine->input().mouseExclusive());
     }
 
@@ -77,7 +77,7 @@ protected:
         return out;
     }
 
-    machine::Machine* machine = nullptr;
+    standin::machine::Machine* machine = nullptr;
     HWND main = nullptr;
     HWND other = nullptr;
     LPDIRECTINPUTA di = nullptr;
@@ -138,7 +138,7 @@ TEST_F(DirectInput, KeyCodesAreTheKeysOfTheMachine) {
         {DIK_APPS, "Apps"},
     };
     for (const auto& c : cases) {
-        const machine::Key* key = machine::keyByName(c.key);
+        const standin::machine::Key* key = standin::machine::keyByName(c.key);
         ASSERT_NE(key, nullptr) << c.key;
         EXPECT_EQ(key->dik, c.code) << c.key;
     }
@@ -279,7 +279,7 @@ TEST_F(DirectInput, DeactivationLosesForegroundDevicesOnceThenTheyAreNotAcquired
 TEST_F(DirectInput, InjectedLossAndRefusedAcquisition) {
     ASSERT_EQ(keyboard->Acquire(), DI_OK);
     ASSERT_EQ(mouse->Acquire(), DI_OK);
-    standin::inputLost(standin::InputDeviceKind::Mouse);
+    standin::dinput::inputLost(standin::dinput::InputDeviceKind::Mouse);
     EXPECT_FALSE(machine->input().mouseExclusive());
     Keys keys;
     DIMOUSESTATE state;
@@ -289,8 +289,8 @@ TEST_F(DirectInput, InjectedLossAndRefusedAcquisition) {
     EXPECT_EQ(mouse->Acquire(), DI_OK);
     EXPECT_EQ(readMouse(state), DI_OK);
 
-    standin::refuseAcquire(standin::InputDeviceKind::Mouse, 2);
-    standin::inputLost(standin::InputDeviceKind::Mouse);
+    standin::dinput::refuseAcquire(standin::dinput::InputDeviceKind::Mouse, 2);
+    standin::dinput::inputLost(standin::dinput::InputDeviceKind::Mouse);
     EXPECT_EQ(mouse->Acquire(), DIERR_OTHERAPPHASPRIO);
     EXPECT_EQ(mouse->Acquire(), DIERR_OTHERAPPHASPRIO);
     EXPECT_EQ(mouse->Acquire(), DI_OK);
@@ -405,7 +405,7 @@ TEST_F(DirectInput, CreationFailuresAndReferenceCounts) {
         DIERR_NOAGGREGATION);
     EXPECT_EQ(DirectInputCreateA(instance, DIRECTINPUT_VERSION, nullptr, nullptr),
               DIERR_INVALIDPARAM);
-    EXPECT_EQ(standin::liveInputObjects(), 3) << "the fixture's object and devices only";
+    EXPECT_EQ(standin::dinput::liveInputObjects(), 3) << "the fixture's object and devices only";
 
     LPDIRECTINPUTDEVICEA device = nullptr;
     machine->faults().failNext("IDirectInputA::CreateDevice", E_FAIL, 1, "mouse");
@@ -414,7 +414,7 @@ TEST_F(DirectInput, CreationFailuresAndReferenceCounts) {
     EXPECT_EQ(di->CreateDevice(GUID_SysMouse, &device, nullptr), E_FAIL);
     EXPECT_EQ(device, nullptr);
     EXPECT_EQ(di->CreateDevice(IID_IDirectInputA, &device, nullptr), DIERR_DEVICENOTREG);
-    EXPECT_EQ(standin::liveInputObjects(), 3);
+    EXPECT_EQ(standin::dinput::liveInputObjects(), 3);
 
     // The devices keep the DirectInput object: released first, it stays until they go.
     EXPECT_EQ(di->AddRef(), 4u) << "one reference of the program, one of each device, this one";
@@ -430,10 +430,10 @@ TEST_F(DirectInput, CreationFailuresAndReferenceCounts) {
     ASSERT_EQ(mouse->Acquire(), DI_OK);
     EXPECT_EQ(keyboard->Release(), 0u);
     keyboard = nullptr;
-    EXPECT_EQ(standin::liveInputObjects(), 2);
+    EXPECT_EQ(standin::dinput::liveInputObjects(), 2);
     EXPECT_EQ(mouse->Release(), 0u);
     mouse = nullptr;
-    EXPECT_EQ(standin::liveInputObjects(), 0);
+    EXPECT_EQ(standin::dinput::liveInputObjects(), 0);
 }
 
 TEST_F(DirectInput, TheModuleExportsDirectInputCreateA) {

@@ -6,22 +6,22 @@
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    machine::Image image;
+    standin::machine::Image image;
     std::string error;
-    if (!standin::decodeBmp({data, size}, image, error)) return 0;
+    if (!standin::gdi::decodeBmp({data, size}, image, error)) return 0;
     const int bits = image.format.bitsPerPixel;
     if (bits < 8) return 0;
     std::vector<uint8_t> file;
-    if (!standin::encodeBmp(image.view(), image.palette, bits, file, error)) std::abort();
-    machine::Image back;
-    if (!standin::decodeBmp(file, back, error)) std::abort();
+    if (!standin::gdi::encodeBmp(image.view(), image.palette, bits, file, error)) std::abort();
+    standin::machine::Image back;
+    if (!standin::gdi::decodeBmp(file, back, error)) std::abort();
     if (back.width != image.width || back.height != image.height) std::abort();
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x) {
-            const uint32_t a = standin::rgbOfPixel(
-                image.format, image.palette, machine::readPixel(image.format, image.row(y), x));
-            const uint32_t b = standin::rgbOfPixel(back.format, back.palette,
-                                                   machine::readPixel(back.format, back.row(y), x));
+            const uint32_t a = standin::gdi::rgbOfPixel(
+                image.format, image.palette, standin::machine::readPixel(image.format, image.row(y), x));
+            const uint32_t b = standin::gdi::rgbOfPixel(back.format, back.palette,
+                                                   standin::machine::readPixel(back.format, back.row(y), x));
             if (a != b) std::abort();
         }
     return 0;

@@ -15,18 +15,18 @@
 
 namespace {
 
-using gdi::DeviceContext;
-using gdi::Raster;
+using standin::gdi::DeviceContext;
+using standin::gdi::Raster;
 
 // The source pixels a transfer reads: the context's own, or a copy of its rows first..last
 // when it shares memory with the destination.
 struct Source {
-    machine::PixelBuffer pixels;
+    standin::machine::PixelBuffer pixels;
     int firstRow = 0;
     std::vector<uint8_t> copy;
 
     uint32_t load(int px, int py) const {
-        return machine::readPixel(pixels.format, pixels.row(py - firstRow), px);
+        return standin::machine::readPixel(pixels.format, pixels.row(py - firstRow), px);
     }
     const uint8_t* row(int py) const { return pixels.row(py - firstRow); }
 };
@@ -36,8 +36,8 @@ class Converter {
 public:
     Converter(const DeviceContext& dst, const DeviceContext& src) : dst_(dst.raster) {
         const Raster& s = src.raster;
-        const machine::PixelFormat& from = s.pixels.format;
-        const machine::PixelFormat& to = dst_.pixels.format;
+        const standin::machine::PixelFormat& from = s.pixels.format;
+        const standin::machine::PixelFormat& to = dst_.pixels.format;
         from_ = from;
         fromColors_ = s.colors();
         const bool sameLayout = from.bitsPerPixel == to.bitsPerPixel &&
@@ -49,7 +49,7 @@ public:
                                    std::equal(a.begin(), a.end(), b.begin()));
         identity_ = sameLayout && sameColors;
         toMono_ = dst_.monochrome && !s.monochrome;
-        sourceBackground_ = standin::rgbOfColorref(src.bkColor);
+        sourceBackground_ = standin::gdi::rgbOfColorref(src.bkColor);
         if (identity_) return;
         if (!from.palettised()) {
             if (to.palettised() && !toMono_) cache_.resize(4096);
@@ -60,7 +60,7 @@ public:
             if (s.monochrome && !dst_.monochrome)
                 table_[i] = dst_.pixelOf(i == 0 ? dst.textColor : dst.bkColor);
             else
-                table_[i] = ofRgb(standin::rgbOfPixel(from, fromColors_, i));
+                table_[i] = ofRgb(standin::gdi::rgbOfPixel(from, fromColors_, i));
         }
     }
 
@@ -69,18 +69,18 @@ public:
     uint32_t operator()(uint32_t raw) {
         if (identity_) return raw;
         if (from_.palettised()) return table_[raw & 0xFF];
-        return ofRgb(machine::rawToRgb(from_, raw));
+        return ofRgb(standin::machine::rawToRgb(from_, raw));
     }
 
 private:
     uint32_t ofRgb(uint32_t rgb) {
         if (toMono_) return rgb == sourceBackground_ ? 1 : 0;
-        if (!dst_.pixels.format.palettised()) return machine::rgbToRaw(dst_.pixels.format, rgb);
+        if (!dst_.pixels.format.palettised()) return standin::machine::rgbToRaw(dst_.pixels.format, rgb);
         // The nearest-colour search is the slow part: remember recent answers.
-        if (cache_.empty()) return dst_.pixelOf(standin::colorrefOfRgb(rgb));
+        if (cache_.empty()) return dst_.pixelOf(standin::gdi::colorrefOfRgb(rgb));
         Cached& slot = cache_[(rgb ^ (rgb >> 11) ^ (rgb >> 19)) & (cache_.size() - 1)];
         if (!slot.valid || slot.rgb != rgb)
-            slot = {rgb, dst_.pixelOf(standin::colorrefOfRgb(rgb)), true};
+            slot = {rgb, dst_.pixelOf(standin::gdi::colorrefOfRgb(rgb)), true};
         return slot.raw;
     }
 
@@ -90,7 +90,7 @@ private:
         bool valid = false;
     };
     const Raster& dst_;
-    machine::PixelFormat from_;
+    standin::machine::PixelFormat from_;
     std::span<const uint32_t> fromColors_;
     bool identity_ = false;
     bool toMono_ = false;
@@ -136,7 +136,7 @@ struct Axis {
 
 BOOL transfer(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc,
               int ySrc, int wSrc, int hSrc, DWORD rop, const char* api) {
-    gdi::HandleTable& table = gdi::HandleTable::instance();
+    standin::gdi::HandleTable& table = standin::gdi::HandleTable::instance();
     DeviceContext* dst = table.dc(hdcDest);
     if (!dst) return FALSE;
     const uint32_t truth = (rop >> 16) & 0xFF;
@@ -145,7 +145,7 @@ BOOL transfer(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSr
     const bool usesDest = ((truth >> 1) ^ truth) & 0x55;
     const DeviceContext* src = usesSource ? table.dc(hdcSrc) : nullptr;
     if (usesSource && !src) return FALSE;
-    if (machine::Machine::current().takeFault(api)) return FALSE;
+    if (standin::machine::Machine::current().takeFault(api)) return FALSE;
     if (!usesSource) {
         wSrc = wDest;
         hSrc = hDest;
@@ -159,7 +159,7 @@ BOOL transfer(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSr
     Raster& out = dst->raster;
     const int bits = out.pixels.format.bitsPerPixel;
     const uint32_t mask = pixelMask(bits);
-    const gdi::BrushPaint pattern(*dst, *dst->brush);
+    const standin::gdi::BrushPaint pattern(*dst, *dst->brush);
     if (usesPattern && !pattern.paints()) return TRUE;
 
     Source in;

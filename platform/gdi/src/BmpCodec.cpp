@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <optional>
 
-namespace standin {
+namespace standin::gdi {
 namespace {
 
 constexpr uint64_t kFileHeaderSize = 14;
@@ -43,7 +43,7 @@ bool refuse(std::string& error, const char* reason) {
 
 } // namespace
 
-bool decodeBmp(std::span<const uint8_t> file, machine::Image& image, std::string& error) {
+bool decodeBmp(std::span<const uint8_t> file, standin::machine::Image& image, std::string& error) {
     const uint64_t size = file.size();
     const uint8_t* d = file.data();
     if (size < kFileHeaderSize + kInfoHeaderSize) return refuse(error, "truncated header");
@@ -77,7 +77,7 @@ bool decodeBmp(std::span<const uint8_t> file, machine::Image& image, std::string
         for (int i = 0; i < 3; ++i) masks[i] = u32(d + maskOffset + 4 * i);
         if (headerSize == kInfoHeaderSize) tableOffset += 12;
     }
-    const std::optional<machine::PixelFormat> format = gdi::dibFormat(bits, compression, masks);
+    const std::optional<standin::machine::PixelFormat> format = standin::gdi::dibFormat(bits, compression, masks);
     if (!format) return refuse(error, "unsupported bit count or compression");
 
     const uint64_t maxColors = format->palettised() ? uint64_t(1) << bits : 0;
@@ -98,7 +98,7 @@ bool decodeBmp(std::span<const uint8_t> file, machine::Image& image, std::string
     if (sizeImage != 0 && sizeImage < imageBytes) return refuse(error, "bad image size");
     if (imageBytes > size - pixelOffset) return refuse(error, "truncated pixel data");
 
-    machine::Image decoded;
+    standin::machine::Image decoded;
     decoded.allocate(*format, width, int(rows));
     const uint64_t usedBytes = uint64_t(format->rowBytes(width));
     for (int64_t y = 0; y < rows; ++y) {
@@ -108,7 +108,7 @@ bool decodeBmp(std::span<const uint8_t> file, machine::Image& image, std::string
         std::copy(src, src + usedBytes, dst);
         if (format->palettised())
             for (int x = 0; x < width; ++x)
-                if (machine::readPixel(*format, dst, x) >= colorCount)
+                if (standin::machine::readPixel(*format, dst, x) >= colorCount)
                     return refuse(error, "palette index out of range");
     }
     for (uint64_t i = 0; i < colorCount && format->palettised(); ++i) {
@@ -119,25 +119,25 @@ bool decodeBmp(std::span<const uint8_t> file, machine::Image& image, std::string
     return true;
 }
 
-bool encodeBmp(const machine::PixelBuffer& pixels, std::span<const uint32_t> colors,
+bool encodeBmp(const standin::machine::PixelBuffer& pixels, std::span<const uint32_t> colors,
                int bitsPerPixel, std::vector<uint8_t>& file, std::string& error) {
-    const machine::PixelFormat& from = pixels.format;
+    const standin::machine::PixelFormat& from = pixels.format;
     if (!pixels.bits || pixels.width <= 0 || pixels.height <= 0 || pixels.width > kMaxBitmapSide ||
         pixels.height > kMaxBitmapSide)
         return refuse(error, "bad dimensions");
-    machine::PixelFormat to;
+    standin::machine::PixelFormat to;
     switch (bitsPerPixel) {
     case 8:
-        to = machine::PixelFormat::indexed(8);
+        to = standin::machine::PixelFormat::indexed(8);
         break;
     case 16:
-        to = from.bitsPerPixel == 16 ? from : machine::PixelFormat::rgb565();
+        to = from.bitsPerPixel == 16 ? from : standin::machine::PixelFormat::rgb565();
         break;
     case 24:
-        to = machine::PixelFormat::bgr24();
+        to = standin::machine::PixelFormat::bgr24();
         break;
     case 32:
-        to = machine::PixelFormat::xrgb32();
+        to = standin::machine::PixelFormat::xrgb32();
         break;
     default:
         return refuse(error, "unsupported bit count");
@@ -157,7 +157,7 @@ bool encodeBmp(const machine::PixelBuffer& pixels, std::span<const uint32_t> col
     const bool same = from.bitsPerPixel == to.bitsPerPixel && from.redMask == to.redMask &&
                       from.greenMask == to.greenMask && from.blueMask == to.blueMask;
     const uint32_t kept = to.palettised() ? 0xFFu : to.redMask | to.greenMask | to.blueMask;
-    const bool bitfields = bitsPerPixel == 16 && to != machine::PixelFormat::rgb555();
+    const bool bitfields = bitsPerPixel == 16 && to != standin::machine::PixelFormat::rgb555();
 
     const uint32_t rowBytes = uint32_t(storedRowBytes(uint32_t(pixels.width), bitsPerPixel));
     const uint32_t imageBytes = rowBytes * uint32_t(pixels.height);
@@ -192,8 +192,8 @@ bool encodeBmp(const machine::PixelBuffer& pixels, std::span<const uint32_t> col
     for (int y = pixels.height - 1; y >= 0; --y) {
         const uint8_t* src = pixels.row(y);
         for (int x = 0; x < pixels.width; ++x) {
-            const uint32_t raw = machine::readPixel(from, src, x);
-            machine::writePixel(to, row.data(), x,
+            const uint32_t raw = standin::machine::readPixel(from, src, x);
+            standin::machine::writePixel(to, row.data(), x,
                                 same ? raw & kept
                                      : pixelOfRgb(to, table, rgbOfPixel(from, sourceColors, raw)));
         }
@@ -203,4 +203,4 @@ bool encodeBmp(const machine::PixelBuffer& pixels, std::span<const uint32_t> col
     return true;
 }
 
-} // namespace standin
+} // namespace standin::gdi

@@ -12,35 +12,35 @@
 #include <cstring>
 #include <type_traits>
 
-using gdi::DeviceContext;
-using gdi::HandleTable;
+using standin::gdi::DeviceContext;
+using standin::gdi::HandleTable;
 
 namespace {
 
 DeviceContext* newContext(DeviceContext::Target target) {
     HandleTable& table = HandleTable::instance();
     DeviceContext* dc = table.add(std::make_unique<DeviceContext>(target));
-    dc->pen = static_cast<gdi::Pen*>(table.stock(BLACK_PEN));
-    dc->brush = static_cast<gdi::Brush*>(table.stock(WHITE_BRUSH));
+    dc->pen = static_cast<standin::gdi::Pen*>(table.stock(BLACK_PEN));
+    dc->brush = static_cast<standin::gdi::Brush*>(table.stock(WHITE_BRUSH));
     dc->font = table.defaultFont();
-    gdi::take(dc->pen);
-    gdi::take(dc->brush);
-    gdi::take(dc->font);
+    standin::gdi::take(dc->pen);
+    standin::gdi::take(dc->brush);
+    standin::gdi::take(dc->font);
     return dc;
 }
 
 void endContext(DeviceContext* dc) {
-    gdi::drop(dc->pen);
-    gdi::drop(dc->brush);
-    gdi::drop(dc->font);
+    standin::gdi::drop(dc->pen);
+    standin::gdi::drop(dc->brush);
+    standin::gdi::drop(dc->font);
     if (dc->bitmap) {
-        gdi::drop(dc->bitmap);
+        standin::gdi::drop(dc->bitmap);
         dc->bitmap->selectedInto = nullptr;
     }
     HandleTable::instance().remove(dc->handle);
 }
 
-bool drawable(const machine::PixelBuffer& p) {
+bool drawable(const standin::machine::PixelBuffer& p) {
     const int bits = p.format.bitsPerPixel;
     const bool depthKnown =
         bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
@@ -48,14 +48,14 @@ bool drawable(const machine::PixelBuffer& p) {
            std::abs(int64_t(p.pitch)) >= p.format.rowBytes(p.width);
 }
 
-HDC targetContext(DeviceContext::Target target, const machine::PixelBuffer& pixels,
+HDC targetContext(DeviceContext::Target target, const standin::machine::PixelBuffer& pixels,
                   std::span<const uint32_t> palette, std::span<const RECT> visible, POINT origin) {
     if (!drawable(pixels)) return nullptr;
     DeviceContext* dc = newContext(target);
-    gdi::Raster& r = dc->raster;
+    standin::gdi::Raster& r = dc->raster;
     r.pixels = pixels;
     r.palette.assign(palette.begin(), palette.end());
-    r.clip = gdi::disjointRects(visible, RECT{0, 0, pixels.width, pixels.height});
+    r.clip = standin::gdi::disjointRects(visible, RECT{0, 0, pixels.width, pixels.height});
     r.origin = origin;
     return HDC(dc->handle);
 }
@@ -79,7 +79,7 @@ template <class T> int copyOut(const T& value, int c, LPVOID pv) {
     return int(sizeof(T));
 }
 
-int bitmapObject(gdi::Bitmap& b, int c, LPVOID pv) {
+int bitmapObject(standin::gdi::Bitmap& b, int c, LPVOID pv) {
     BITMAP bm{};
     bm.bmWidth = b.width;
     bm.bmHeight = b.height;
@@ -99,9 +99,9 @@ int bitmapObject(gdi::Bitmap& b, int c, LPVOID pv) {
     h.biBitCount = WORD(b.format.bitsPerPixel);
     h.biSizeImage = DWORD(b.stride) * DWORD(b.height);
     h.biClrUsed = DWORD(b.colors.size());
-    const bool plain = b.format == machine::PixelFormat::rgb555() ||
-                       b.format == machine::PixelFormat::bgr24() ||
-                       b.format == machine::PixelFormat::xrgb32();
+    const bool plain = b.format == standin::machine::PixelFormat::rgb555() ||
+                       b.format == standin::machine::PixelFormat::bgr24() ||
+                       b.format == standin::machine::PixelFormat::xrgb32();
     if (!b.format.palettised() && !plain) {
         h.biCompression = BI_BITFIELDS;
         ds.dsBitfields[0] = b.format.redMask;
@@ -113,9 +113,9 @@ int bitmapObject(gdi::Bitmap& b, int c, LPVOID pv) {
 
 } // namespace
 
-namespace standin {
+namespace standin::gdi {
 
-HDC createSurfaceDC(const machine::PixelBuffer& pixels, std::span<const uint32_t> palette) {
+HDC createSurfaceDC(const standin::machine::PixelBuffer& pixels, std::span<const uint32_t> palette) {
     const RECT whole{0, 0, pixels.width, pixels.height};
     return targetContext(DeviceContext::Target::Surface, pixels, palette, {&whole, 1}, {0, 0});
 }
@@ -124,7 +124,7 @@ BOOL releaseSurfaceDC(HDC hdc) {
     return releaseTarget(hdc, DeviceContext::Target::Surface);
 }
 
-HDC createDisplayDC(const machine::PixelBuffer& framebuffer, std::span<const uint32_t> palette,
+HDC createDisplayDC(const standin::machine::PixelBuffer& framebuffer, std::span<const uint32_t> palette,
                     std::span<const RECT> visible, POINT origin) {
     return targetContext(DeviceContext::Target::Display, framebuffer, palette, visible, origin);
 }
@@ -134,24 +134,24 @@ BOOL releaseDisplayDC(HDC hdc) {
 }
 
 size_t liveDeviceContexts() {
-    return HandleTable::instance().count(gdi::Kind::DC);
+    return HandleTable::instance().count(standin::gdi::Kind::DC);
 }
 
 size_t liveGdiObjects() {
     return HandleTable::instance().madeObjects();
 }
 
-} // namespace standin
+} // namespace standin::gdi
 
 HDC WINAPI CreateCompatibleDC(HDC hdc) {
     HandleTable& table = HandleTable::instance();
     if (hdc && !table.dc(hdc)) return nullptr;
-    if (machine::Machine::current().takeFault("CreateCompatibleDC")) return nullptr;
+    if (standin::machine::Machine::current().takeFault("CreateCompatibleDC")) return nullptr;
     DeviceContext* dc = newContext(DeviceContext::Target::Memory);
-    gdi::Bitmap* bitmap = table.defaultBitmap();
+    standin::gdi::Bitmap* bitmap = table.defaultBitmap();
     dc->bitmap = bitmap;
-    gdi::take(bitmap);
-    gdi::aim(*dc, *bitmap);
+    standin::gdi::take(bitmap);
+    standin::gdi::aim(*dc, *bitmap);
     return HDC(dc->handle);
 }
 
@@ -165,34 +165,34 @@ BOOL WINAPI DeleteDC(HDC hdc) {
 HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
     HandleTable& table = HandleTable::instance();
     DeviceContext* dc = table.dc(hdc);
-    gdi::Object* object = table.find(h);
+    standin::gdi::Object* object = table.find(h);
     if (!dc || !object) return nullptr;
-    const auto swap = [](auto*& slot, gdi::Object* next) {
-        gdi::Object* old = slot;
-        gdi::drop(old);
-        gdi::take(next);
+    const auto swap = [](auto*& slot, standin::gdi::Object* next) {
+        standin::gdi::Object* old = slot;
+        standin::gdi::drop(old);
+        standin::gdi::take(next);
         slot = static_cast<std::remove_reference_t<decltype(slot)>>(next);
         return old->handle;
     };
     switch (object->kind) {
-    case gdi::Kind::Pen:
+    case standin::gdi::Kind::Pen:
         return swap(dc->pen, object);
-    case gdi::Kind::Brush:
+    case standin::gdi::Kind::Brush:
         return swap(dc->brush, object);
-    case gdi::Kind::Font:
+    case standin::gdi::Kind::Font:
         return swap(dc->font, object);
-    case gdi::Kind::Bitmap: {
-        auto* bitmap = static_cast<gdi::Bitmap*>(object);
+    case standin::gdi::Kind::Bitmap: {
+        auto* bitmap = static_cast<standin::gdi::Bitmap*>(object);
         if (dc->target != DeviceContext::Target::Memory) return nullptr;
         if (bitmap->selectedInto && bitmap->selectedInto != dc) return nullptr;
-        gdi::Bitmap* old = dc->bitmap;
+        standin::gdi::Bitmap* old = dc->bitmap;
         old->selectedInto = nullptr;
         HGDIOBJ previous = swap(dc->bitmap, bitmap);
         if (!bitmap->stock) bitmap->selectedInto = dc;
-        gdi::aim(*dc, *bitmap);
+        standin::gdi::aim(*dc, *bitmap);
         return previous;
     }
-    case gdi::Kind::DC:
+    case standin::gdi::Kind::DC:
         return nullptr;
     }
     return nullptr;
@@ -200,8 +200,8 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
 
 BOOL WINAPI DeleteObject(HGDIOBJ ho) {
     HandleTable& table = HandleTable::instance();
-    gdi::Object* object = table.find(ho);
-    if (!object || object->kind == gdi::Kind::DC) return FALSE;
+    standin::gdi::Object* object = table.find(ho);
+    if (!object || object->kind == standin::gdi::Kind::DC) return FALSE;
     if (object->stock) return TRUE;
     if (object->selections > 0) return FALSE;
     table.remove(ho);
@@ -209,32 +209,32 @@ BOOL WINAPI DeleteObject(HGDIOBJ ho) {
 }
 
 HGDIOBJ WINAPI GetStockObject(int i) {
-    gdi::Object* object = HandleTable::instance().stock(i);
+    standin::gdi::Object* object = HandleTable::instance().stock(i);
     return object ? object->handle : nullptr;
 }
 
 int WINAPI GetObjectA(HANDLE h, int c, LPVOID pv) {
-    gdi::Object* object = HandleTable::instance().find(h);
+    standin::gdi::Object* object = HandleTable::instance().find(h);
     if (!object || c < 0) return 0;
     switch (object->kind) {
-    case gdi::Kind::Bitmap:
-        return bitmapObject(*static_cast<gdi::Bitmap*>(object), c, pv);
-    case gdi::Kind::Pen: {
-        const auto* p = static_cast<gdi::Pen*>(object);
+    case standin::gdi::Kind::Bitmap:
+        return bitmapObject(*static_cast<standin::gdi::Bitmap*>(object), c, pv);
+    case standin::gdi::Kind::Pen: {
+        const auto* p = static_cast<standin::gdi::Pen*>(object);
         return copyOut(LOGPEN{UINT(p->style), POINT{p->width, 0}, p->color}, c, pv);
     }
-    case gdi::Kind::Brush: {
-        const auto* b = static_cast<gdi::Brush*>(object);
+    case standin::gdi::Kind::Brush: {
+        const auto* b = static_cast<standin::gdi::Brush*>(object);
         return copyOut(LOGBRUSH{UINT(b->style), b->color, ULONG_PTR(b->hatch)}, c, pv);
     }
-    case gdi::Kind::Font: {
-        const LOGFONTA& lf = static_cast<gdi::Font*>(object)->logfont;
+    case standin::gdi::Kind::Font: {
+        const LOGFONTA& lf = static_cast<standin::gdi::Font*>(object)->logfont;
         if (!pv) return int(sizeof(LOGFONTA));
         const int n = c < int(sizeof(LOGFONTA)) ? c : int(sizeof(LOGFONTA));
         std::memcpy(pv, &lf, size_t(n));
         return n;
     }
-    case gdi::Kind::DC:
+    case standin::gdi::Kind::DC:
         return 0;
     }
     return 0;
@@ -243,7 +243,7 @@ int WINAPI GetObjectA(HANDLE h, int c, LPVOID pv) {
 int WINAPI GetDeviceCaps(HDC hdc, int index) {
     const DeviceContext* dc = HandleTable::instance().dc(hdc);
     if (!dc) return 0;
-    const machine::PixelBuffer& p = dc->raster.pixels;
+    const standin::machine::PixelBuffer& p = dc->raster.pixels;
     const bool palette = paletteDevice(*dc);
     switch (index) {
     case HORZRES:

@@ -2,7 +2,7 @@
 
 #include <wingdi.h>
 
-namespace gdi {
+namespace standin::gdi {
 namespace {
 
 bool oneRun(uint32_t mask) {
@@ -13,20 +13,20 @@ bool oneRun(uint32_t mask) {
 
 } // namespace
 
-std::optional<machine::PixelFormat> dibFormat(int bitCount, uint32_t compression,
+std::optional<standin::machine::PixelFormat> dibFormat(int bitCount, uint32_t compression,
                                               const uint32_t* masks) {
     if (compression == BI_RGB) {
         switch (bitCount) {
         case 1:
         case 4:
         case 8:
-            return machine::PixelFormat::indexed(bitCount);
+            return standin::machine::PixelFormat::indexed(bitCount);
         case 16:
-            return machine::PixelFormat::rgb555();
+            return standin::machine::PixelFormat::rgb555();
         case 24:
-            return machine::PixelFormat::bgr24();
+            return standin::machine::PixelFormat::bgr24();
         case 32:
-            return machine::PixelFormat::xrgb32();
+            return standin::machine::PixelFormat::xrgb32();
         default:
             return std::nullopt;
         }
@@ -36,7 +36,7 @@ std::optional<machine::PixelFormat> dibFormat(int bitCount, uint32_t compression
     const uint32_t inside = bitCount == 32 ? 0xFFFFFFFFu : 0xFFFFu;
     if (!oneRun(r) || !oneRun(g) || !oneRun(b)) return std::nullopt;
     if ((r & g) || (r & b) || (g & b) || ((r | g | b) & ~inside)) return std::nullopt;
-    return machine::PixelFormat{bitCount, r, g, b, 0};
+    return standin::machine::PixelFormat{bitCount, r, g, b, 0};
 }
 
-} // namespace gdi
+} // namespace standin::gdi

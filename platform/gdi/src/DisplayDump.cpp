@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <vector>
 
-namespace standin {
+namespace standin::gdi {
 
-bool writeDisplayBmp(const std::string& path, machine::Display& display, int x, int y, int width,
+bool writeDisplayBmp(const std::string& path, standin::machine::Display& display, int x, int y, int width,
                      int height) {
-    machine::PixelBuffer part = display.visibleSurface();
+    standin::machine::PixelBuffer part = display.visibleSurface();
     const int left = std::clamp(x, 0, part.width), top = std::clamp(y, 0, part.height);
     const int right = std::clamp(x + std::max(width, 0), left, part.width);
     const int bottom = std::clamp(y + std::max(height, 0), top, part.height);
@@ -31,27 +31,27 @@ bool writeDisplayBmp(const std::string& path, machine::Display& display, int x, 
 
 namespace {
 
-void dumpScreen(machine::Machine& m, const std::string& path) {
-    const machine::DisplayMode& mode = m.display().mode();
+void dumpScreen(standin::machine::Machine& m, const std::string& path) {
+    const standin::machine::DisplayMode& mode = m.display().mode();
     if (!writeDisplayBmp(path, m.display(), 0, 0, mode.width, mode.height))
-        throw machine::ScriptError("cannot write " + path);
+        throw standin::machine::ScriptError("cannot write " + path);
 }
 
 // dump screen <file.bmp>: what the display shows, as a 24-bit BMP.
-machine::StepRegistration g_dumpScreen("dump screen",
-                                       [](machine::Machine& m, const machine::ScriptLine& line,
-                                          machine::StepState&) {
+standin::machine::StepRegistration g_dumpScreen("dump screen",
+                                       [](standin::machine::Machine& m, const standin::machine::ScriptLine& line,
+                                          standin::machine::StepState&) {
                                            line.expectWords(3, "dump screen <file.bmp>");
                                            dumpScreen(m, line.words[2]);
-                                           return machine::StepResult::Done;
+                                           return standin::machine::StepResult::Done;
                                        });
 
 // A failed run leaves the screen behind as <stem>-screen.bmp.
-machine::FailureDumpRegistration g_failureScreen([](machine::Machine& m, const std::string& stem) {
-    const machine::DisplayMode& mode = m.display().mode();
+standin::machine::FailureDumpRegistration g_failureScreen([](standin::machine::Machine& m, const std::string& stem) {
+    const standin::machine::DisplayMode& mode = m.display().mode();
     writeDisplayBmp(stem + "-screen.bmp", m.display(), 0, 0, mode.width, mode.height);
 });
 
 } // namespace
 
-} // namespace standin
+} // namespace standin::gdi

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <span>
 
-namespace gdi {
+namespace standin::gdi {
 
 BrushPaint::BrushPaint(const DeviceContext& dc, const Brush& brush)
     : style_(brush.style), hatch_(brush.hatch), color_(dc.raster.pixelOf(brush.color)),
@@ -170,9 +170,9 @@ bool drawsOutline(const Pen& pen) {
 }
 
 } // namespace
-} // namespace gdi
+} // namespace standin::gdi
 
-using gdi::HandleTable;
+using standin::gdi::HandleTable;
 
 namespace {
 // Wider pens draw as wide as this.
@@ -182,7 +182,7 @@ constexpr int kMaxPenWidth = 1024;
 HPEN WINAPI CreatePen(int iStyle, int cWidth, COLORREF color) {
     const int style = iStyle & PS_STYLE_MASK;
     if (style < PS_SOLID || style > PS_INSIDEFRAME) return nullptr;
-    auto pen = std::make_unique<gdi::Pen>();
+    auto pen = std::make_unique<standin::gdi::Pen>();
     pen->style = style;
     pen->width = std::clamp(cWidth, 1, kMaxPenWidth);
     pen->color = color & 0xFFFFFF;
@@ -194,7 +194,7 @@ HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH* plbrush) {
     const UINT style = plbrush->lbStyle;
     if (style != BS_SOLID && style != BS_NULL && style != BS_HATCHED) return nullptr;
     if (style == BS_HATCHED && plbrush->lbHatch > HS_DIAGCROSS) return nullptr;
-    auto brush = std::make_unique<gdi::Brush>();
+    auto brush = std::make_unique<standin::gdi::Brush>();
     brush->style = int(style);
     brush->color = plbrush->lbColor & 0xFFFFFF;
     brush->hatch = style == BS_HATCHED ? int(plbrush->lbHatch) : 0;
@@ -213,41 +213,41 @@ HBRUSH WINAPI CreateHatchBrush(int iHatch, COLORREF color) {
 }
 
 int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
-    gdi::DeviceContext* dc = HandleTable::instance().dc(hDC);
-    const gdi::Brush* brush = gdi::brushOf(hbr);
+    standin::gdi::DeviceContext* dc = HandleTable::instance().dc(hDC);
+    const standin::gdi::Brush* brush = standin::gdi::brushOf(hbr);
     if (!dc || !lprc || !brush) return 0;
-    gdi::paintRect(*dc, *brush, *lprc);
+    standin::gdi::paintRect(*dc, *brush, *lprc);
     return 1;
 }
 
 int WINAPI FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
-    gdi::DeviceContext* dc = HandleTable::instance().dc(hDC);
-    const gdi::Brush* brush = gdi::brushOf(hbr);
+    standin::gdi::DeviceContext* dc = HandleTable::instance().dc(hDC);
+    const standin::gdi::Brush* brush = standin::gdi::brushOf(hbr);
     if (!dc || !lprc || !brush) return 0;
     const RECT& r = *lprc;
     if (r.right <= r.left || r.bottom <= r.top) return 1;
-    gdi::paintRect(*dc, *brush, {r.left, r.top, r.right, r.top + 1});
-    gdi::paintRect(*dc, *brush, {r.left, r.bottom - 1, r.right, r.bottom});
-    gdi::paintRect(*dc, *brush, {r.left, r.top + 1, r.left + 1, r.bottom - 1});
-    gdi::paintRect(*dc, *brush, {r.right - 1, r.top + 1, r.right, r.bottom - 1});
+    standin::gdi::paintRect(*dc, *brush, {r.left, r.top, r.right, r.top + 1});
+    standin::gdi::paintRect(*dc, *brush, {r.left, r.bottom - 1, r.right, r.bottom});
+    standin::gdi::paintRect(*dc, *brush, {r.left, r.top + 1, r.left + 1, r.bottom - 1});
+    standin::gdi::paintRect(*dc, *brush, {r.right - 1, r.top + 1, r.right, r.bottom - 1});
     return 1;
 }
 
 BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
-    gdi::DeviceContext* dc = HandleTable::instance().dc(hdc);
+    standin::gdi::DeviceContext* dc = HandleTable::instance().dc(hdc);
     if (!dc) return FALSE;
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
-    const gdi::Pen& pen = *dc->pen;
-    if (!gdi::drawsOutline(pen)) {
-        gdi::paintRect(*dc, *dc->brush, {left, top, right - 1, bottom - 1});
+    const standin::gdi::Pen& pen = *dc->pen;
+    if (!standin::gdi::drawsOutline(pen)) {
+        standin::gdi::paintRect(*dc, *dc->brush, {left, top, right - 1, bottom - 1});
         return TRUE;
     }
     // The outline lies inside the rectangle, the brush fills what it encloses.
     const int w = std::max(pen.width, 1);
-    gdi::paintRect(*dc, *dc->brush, {left + w, top + w, right - w, bottom - w});
+    standin::gdi::paintRect(*dc, *dc->brush, {left + w, top + w, right - w, bottom - w});
     if (right - left < 1 || bottom - top < 1) return TRUE;
-    gdi::Stroke stroke(*dc, pen);
+    standin::gdi::Stroke stroke(*dc, pen);
     if (w == 1) {
         const POINT corners[4] = {
             {left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}};
@@ -264,7 +264,7 @@ BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
 }
 
 BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT lppt) {
-    gdi::DeviceContext* dc = HandleTable::instance().dc(hdc);
+    standin::gdi::DeviceContext* dc = HandleTable::instance().dc(hdc);
     if (!dc) return FALSE;
     if (lppt) *lppt = dc->position;
     dc->position = {x, y};
@@ -272,17 +272,17 @@ BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT lppt) {
 }
 
 BOOL WINAPI LineTo(HDC hdc, int x, int y) {
-    gdi::DeviceContext* dc = HandleTable::instance().dc(hdc);
+    standin::gdi::DeviceContext* dc = HandleTable::instance().dc(hdc);
     if (!dc) return FALSE;
-    if (gdi::drawsOutline(*dc->pen)) gdi::Stroke(*dc, *dc->pen).line(dc->position, {x, y});
+    if (standin::gdi::drawsOutline(*dc->pen)) standin::gdi::Stroke(*dc, *dc->pen).line(dc->position, {x, y});
     dc->position = {x, y};
     return TRUE;
 }
 
 COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {
-    gdi::DeviceContext* dc = HandleTable::instance().dc(hdc);
+    standin::gdi::DeviceContext* dc = HandleTable::instance().dc(hdc);
     if (!dc) return CLR_INVALID;
-    gdi::Raster& r = dc->raster;
+    standin::gdi::Raster& r = dc->raster;
     const int64_t px = int64_t(x) + r.origin.x, py = int64_t(y) + r.origin.y;
     if (!r.visible(px, py)) return CLR_INVALID;
     const uint32_t raw = r.pixelOf(color);
@@ -291,9 +291,9 @@ COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {
 }
 
 COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
-    const gdi::DeviceContext* dc = HandleTable::instance().dc(hdc);
+    const standin::gdi::DeviceContext* dc = HandleTable::instance().dc(hdc);
     if (!dc) return CLR_INVALID;
-    const gdi::Raster& r = dc->raster;
+    const standin::gdi::Raster& r = dc->raster;
     const int64_t px = int64_t(x) + r.origin.x, py = int64_t(y) + r.origin.y;
     if (!r.visible(px, py)) return CLR_INVALID;
     return r.colorOf(r.load(int(px), int(py)));

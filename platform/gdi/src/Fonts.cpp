@@ -18,7 +18,7 @@
 #include <string>
 #include <tuple>
 
-namespace gdi {
+namespace standin::gdi {
 namespace {
 
 // The em, in pixels, of a font whose height is left to the system.
@@ -148,18 +148,18 @@ bool fixedPitchFont(const LOGFONTA& lf) {
 } // namespace
 
 uint32_t unicodeOf(uint8_t ch) {
-    return machine::windows1252ToUnicode(ch);
+    return standin::machine::windows1252ToUnicode(ch);
 }
 
 FontFace* faceOf(Font& font) {
     // A new machine may name other font files: faces found before it are looked up again.
     static uint64_t generation = [] {
-        machine::Machine::onReset([] { ++generation; });
+        standin::machine::Machine::onReset([] { ++generation; });
         return uint64_t(1);
     }();
     if (font.face && font.faceGeneration == generation) return font.face.get();
     const LOGFONTA& lf = font.logfont;
-    const machine::Profile& profile = machine::Machine::current().profile();
+    const standin::machine::Profile& profile = standin::machine::Machine::current().profile();
     const std::string dir = profile.text("fonts.dir", "/usr/share/fonts/truetype/dejavu");
     const bool antialias = profile.flag("fonts.antialias", false);
     const bool fixed = fixedPitchFont(lf);
@@ -191,15 +191,15 @@ FontFace* faceOf(Font& font) {
     return entry.get();
 }
 
-} // namespace gdi
+} // namespace standin::gdi
 
 HFONT WINAPI CreateFontIndirectA(const LOGFONTA* lplf) {
     if (!lplf) return nullptr;
-    if (machine::Machine::current().takeFault("CreateFontIndirectA")) return nullptr;
-    auto font = std::make_unique<gdi::Font>();
+    if (standin::machine::Machine::current().takeFault("CreateFontIndirectA")) return nullptr;
+    auto font = std::make_unique<standin::gdi::Font>();
     font->logfont = *lplf;
     font->logfont.lfFaceName[LF_FACESIZE - 1] = '\0';
-    return HFONT(gdi::HandleTable::instance().add(std::move(font))->handle);
+    return HFONT(standin::gdi::HandleTable::instance().add(std::move(font))->handle);
 }
 
 HFONT WINAPI CreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight,

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-namespace gdi {
+namespace standin::gdi {
 
 struct Font;
 
@@ -47,4 +47,4 @@ FontFace* faceOf(Font& font);
 // The Unicode character of a Windows-1252 byte.
 uint32_t unicodeOf(uint8_t ch);
 
-} // namespace gdi
+} // namespace standin::gdi

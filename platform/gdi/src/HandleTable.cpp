@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-namespace gdi {
+namespace standin::gdi {
 
 HandleTable& HandleTable::instance() {
     static HandleTable* table = new HandleTable;
@@ -33,7 +33,7 @@ HandleTable::HandleTable() {
 
     auto bitmap = std::make_unique<Bitmap>();
     bitmap->stock = true;
-    bitmap->format = machine::PixelFormat::indexed(1);
+    bitmap->format = standin::machine::PixelFormat::indexed(1);
     bitmap->width = bitmap->height = 1;
     bitmap->stride = 4;
     bitmap->monochrome = true;
@@ -110,4 +110,4 @@ void aim(DeviceContext& dc, Bitmap& bitmap) {
     r.origin = {0, 0};
 }
 
-} // namespace gdi
+} // namespace standin::gdi

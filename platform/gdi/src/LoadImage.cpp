@@ -42,24 +42,24 @@ std::string resourceName(LPCSTR name) {
 }
 
 // The largest file worth reading: headers, bit fields, a full colour table and the pixel cap.
-constexpr uint64_t kMaxBmpFile = 14 + 124 + 12 + 1024 + uint64_t(standin::kMaxBitmapBytes);
+constexpr uint64_t kMaxBmpFile = 14 + 124 + 12 + 1024 + uint64_t(standin::gdi::kMaxBitmapBytes);
 
 } // namespace
 
-namespace standin {
+namespace standin::gdi {
 
 void registerBitmapResource(HINSTANCE module, std::string_view name, std::string path) {
     resources()[{module, upper(name)}] = std::move(path);
 }
 
-} // namespace standin
+} // namespace standin::gdi
 
 HANDLE WINAPI LoadImageA(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT fuLoad) {
     if (!name || type != IMAGE_BITMAP || cx != 0 || cy != 0) return nullptr;
     const bool fromFile = fuLoad & LR_LOADFROMFILE;
     if (fromFile && isResourceNumber(name)) return nullptr;
     const std::string args = fromFile ? std::string(name) : resourceName(name);
-    if (machine::Machine::current().takeFault("LoadImageA", args)) return nullptr;
+    if (standin::machine::Machine::current().takeFault("LoadImageA", args)) return nullptr;
 
     std::string path;
     if (fromFile) {
@@ -71,9 +71,9 @@ HANDLE WINAPI LoadImageA(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy
     }
     std::vector<uint8_t> bytes;
     std::string error;
-    machine::Image image;
-    if (!gdi::readProgramFile(path.c_str(), kMaxBmpFile, bytes, error) ||
-        !standin::decodeBmp(bytes, image, error))
+    standin::machine::Image image;
+    if (!standin::gdi::readProgramFile(path.c_str(), kMaxBmpFile, bytes, error) ||
+        !standin::gdi::decodeBmp(bytes, image, error))
         return nullptr;
-    return standin::createBitmap(image);
+    return standin::gdi::createBitmap(image);
 }

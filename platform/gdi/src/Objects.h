@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace gdi {
+namespace standin::gdi {
 
 class FontFace;
 struct DeviceContext;
@@ -28,7 +28,7 @@ struct Object {
 
 struct Bitmap : Object {
     Bitmap() : Object(Kind::Bitmap) {}
-    machine::PixelFormat format;
+    standin::machine::PixelFormat format;
     int width = 0;
     int height = 0;
     int stride = 0;        // bytes from one stored row to the next, a multiple of 4
@@ -40,7 +40,7 @@ struct Bitmap : Object {
     DeviceContext* selectedInto = nullptr;
 
     // Top row first, whatever the memory order.
-    machine::PixelBuffer view() {
+    standin::machine::PixelBuffer view() {
         uint8_t* top =
             bottomUp ? memory.data() + size_t(height - 1) * size_t(stride) : memory.data();
         return {top, width, height, bottomUp ? -stride : stride, format};
@@ -131,4 +131,4 @@ void drop(Object* o);
 // A memory context's raster after its bitmap changed.
 void aim(DeviceContext& dc, Bitmap& bitmap);
 
-} // namespace gdi
+} // namespace standin::gdi

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace gdi {
+namespace standin::gdi {
 
 class BrushPaint {
 public:
@@ -30,4 +30,4 @@ Brush* brushOf(HBRUSH hbr);
 // Paints the logical rectangle with the brush, clipped.
 void paintRect(DeviceContext& dc, const Brush& brush, const RECT& r);
 
-} // namespace gdi
+} // namespace standin::gdi

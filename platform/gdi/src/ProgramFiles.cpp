@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <memory>
 
-namespace gdi {
+namespace standin::gdi {
 namespace {
 
 // Where a program's path lies on the host. Paths are taken as they are given until the
@@ -41,4 +41,4 @@ bool readProgramFile(const char* path, uint64_t maxBytes, std::vector<uint8_t>& 
     return true;
 }
 
-} // namespace gdi
+} // namespace standin::gdi

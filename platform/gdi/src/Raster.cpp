@@ -8,12 +8,12 @@
 #include <cstdint>
 #include <cstring>
 
-namespace gdi {
+namespace standin::gdi {
 
 void Raster::chargeDrawing(int64_t pixelCount) const {
     if (pixelCount <= 0) return;
     const int64_t bytes = std::max<int64_t>(1, pixels.format.rowBytes(pixelCount));
-    machine::Machine::current().chargeTransfer(machine::Transfer::Gdi, bytes);
+    standin::machine::Machine::current().chargeTransfer(standin::machine::Transfer::Gdi, bytes);
 }
 namespace {
 
@@ -36,7 +36,7 @@ void subtract(const RECT& a, const RECT& b, std::vector<RECT>& out) {
     if (common.right < a.right) out.push_back({common.right, common.top, a.right, common.bottom});
 }
 
-void fillRow(const machine::PixelFormat& f, uint8_t* row, int x0, int x1, uint32_t raw) {
+void fillRow(const standin::machine::PixelFormat& f, uint8_t* row, int x0, int x1, uint32_t raw) {
     switch (f.bitsPerPixel) {
     case 8:
         std::memset(row + x0, int(raw & 0xFF), size_t(x1 - x0));
@@ -59,7 +59,7 @@ void fillRow(const machine::PixelFormat& f, uint8_t* row, int x0, int x1, uint32
         for (int x = x0; x < x1; ++x) std::memcpy(row + 4 * x, &raw, 4);
         return;
     default:
-        for (int x = x0; x < x1; ++x) machine::writePixel(f, row, x, raw);
+        for (int x = x0; x < x1; ++x) standin::machine::writePixel(f, row, x, raw);
     }
 }
 
@@ -67,15 +67,15 @@ void fillRow(const machine::PixelFormat& f, uint8_t* row, int x0, int x1, uint32
 
 std::span<const uint32_t> Raster::colors() const {
     if (!palette.empty()) return palette;
-    return standin::defaultPalette(pixels.format.bitsPerPixel);
+    return standin::gdi::defaultPalette(pixels.format.bitsPerPixel);
 }
 
 uint32_t Raster::pixelOf(COLORREF color) const {
-    return standin::pixelOfRgb(pixels.format, colors(), standin::rgbOfColorref(color));
+    return standin::gdi::pixelOfRgb(pixels.format, colors(), standin::gdi::rgbOfColorref(color));
 }
 
 COLORREF Raster::colorOf(uint32_t raw) const {
-    return standin::colorrefOfRgb(standin::rgbOfPixel(pixels.format, colors(), raw));
+    return standin::gdi::colorrefOfRgb(standin::gdi::rgbOfPixel(pixels.format, colors(), raw));
 }
 
 bool Raster::visible(int64_t px, int64_t py) const {
@@ -85,7 +85,7 @@ bool Raster::visible(int64_t px, int64_t py) const {
 }
 
 void Raster::fill(const RECT& r, uint32_t raw) {
-    const machine::PixelFormat& f = pixels.format;
+    const standin::machine::PixelFormat& f = pixels.format;
     if (f.alphaMask) {
         forEachSpan(r, [&](int py, int x0, int x1) {
             for (int px = x0; px < x1; ++px) store(px, py, raw);
@@ -142,4 +142,4 @@ std::vector<RECT> disjointRects(std::span<const RECT> rects, const RECT& bounds)
     return result;
 }
 
-} // namespace gdi
+} // namespace standin::gdi

@@ -8,10 +8,10 @@
 #include <span>
 #include <vector>
 
-namespace gdi {
+namespace standin::gdi {
 
 struct Raster {
-    machine::PixelBuffer pixels;
+    standin::machine::PixelBuffer pixels;
     std::vector<uint32_t> palette; // colours of the indices; empty: the depth's default colours
     bool monochrome = false;       // one bit per pixel without colour table
     std::vector<RECT> clip;        // disjoint, inside the pixels, in pixel coordinates
@@ -23,13 +23,13 @@ struct Raster {
 
     // Pixel coordinates, unchecked. store keeps the bits of an alpha mask as they were.
     uint32_t load(int px, int py) const {
-        return machine::readPixel(pixels.format, pixels.row(py), px);
+        return standin::machine::readPixel(pixels.format, pixels.row(py), px);
     }
     void store(int px, int py, uint32_t raw) {
         uint8_t* row = pixels.row(py);
         if (const uint32_t alpha = pixels.format.alphaMask)
-            raw = (machine::readPixel(pixels.format, row, px) & alpha) | (raw & ~alpha);
-        machine::writePixel(pixels.format, row, px, raw);
+            raw = (standin::machine::readPixel(pixels.format, row, px) & alpha) | (raw & ~alpha);
+        standin::machine::writePixel(pixels.format, row, px, raw);
     }
     bool visible(int64_t px, int64_t py) const;
 
@@ -69,4 +69,4 @@ struct Raster {
 // rects cut to bounds and made disjoint, covering exactly their union.
 std::vector<RECT> disjointRects(std::span<const RECT> rects, const RECT& bounds);
 
-} // namespace gdi
+} // namespace standin::gdi

@@ -2,7 +2,7 @@
 #include "SystemColors.h"
 #include "Objects.h"
 
-namespace gdi {
+namespace standin::gdi {
 namespace {
 
 constexpr COLORREF kSysColors[kSysColorCount] = {
@@ -39,14 +39,14 @@ COLORREF sysColor(int index) {
     return index >= 0 && index < kSysColorCount ? kSysColors[index] : CLR_INVALID;
 }
 
-} // namespace gdi
+} // namespace standin::gdi
 
 DWORD WINAPI GetSysColor(int nIndex) {
-    const COLORREF c = gdi::sysColor(nIndex);
+    const COLORREF c = standin::gdi::sysColor(nIndex);
     return c == CLR_INVALID ? 0 : c;
 }
 
 HBRUSH WINAPI GetSysColorBrush(int nIndex) {
-    gdi::Brush* brush = gdi::HandleTable::instance().sysColorBrush(nIndex);
+    standin::gdi::Brush* brush = standin::gdi::HandleTable::instance().sysColorBrush(nIndex);
     return brush ? HBRUSH(brush->handle) : nullptr;
 }

@@ -11,11 +11,11 @@
 
 UINT WINAPI GetSystemPaletteEntries(HDC hdc, UINT iStart, UINT cEntries,
                                     LPPALETTEENTRY pPalEntries) {
-    const gdi::DeviceContext* dc = gdi::HandleTable::instance().dc(hdc);
+    const standin::gdi::DeviceContext* dc = standin::gdi::HandleTable::instance().dc(hdc);
     if (!dc) return 0;
     if (!pPalEntries) return 256;
-    std::span<const uint32_t> colors = standin::systemPalette();
-    if (dc->target == gdi::DeviceContext::Target::Display &&
+    std::span<const uint32_t> colors = standin::gdi::systemPalette();
+    if (dc->target == standin::gdi::DeviceContext::Target::Display &&
         dc->raster.pixels.format.bitsPerPixel == 8 && dc->raster.palette.size() >= 256)
         colors = dc->raster.palette;
     if (iStart >= 256) return 0;
@@ -28,8 +28,8 @@ UINT WINAPI GetSystemPaletteEntries(HDC hdc, UINT iStart, UINT cEntries,
 }
 
 UINT WINAPI GetSystemPaletteUse(HDC hdc) {
-    if (!gdi::HandleTable::instance().dc(hdc)) return SYSPAL_ERROR;
-    const std::string use = machine::Machine::current().profile().text("system.palette_use");
+    if (!standin::gdi::HandleTable::instance().dc(hdc)) return SYSPAL_ERROR;
+    const std::string use = standin::machine::Machine::current().profile().text("system.palette_use");
     if (use == "static") return SYSPAL_STATIC;
     if (use == "nostatic") return SYSPAL_NOSTATIC;
     if (use == "nostatic256") return SYSPAL_NOSTATIC256;

@@ -12,8 +12,8 @@
 
 namespace {
 
-using gdi::DeviceContext;
-using gdi::FontFace;
+using standin::gdi::DeviceContext;
+using standin::gdi::FontFace;
 
 struct Placed {
     uint8_t ch;
@@ -52,23 +52,23 @@ Line place(FontFace& face, std::string_view text, const Layout& how) {
     return line;
 }
 
-void fillBox(gdi::Raster& r, int64_t left, int64_t top, int64_t right, int64_t bottom,
+void fillBox(standin::gdi::Raster& r, int64_t left, int64_t top, int64_t right, int64_t bottom,
              uint32_t raw) {
     const auto held = [](int64_t v) { return LONG(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
     r.fill({held(left), held(top), held(right), held(bottom)}, raw);
 }
 
 // Paints a placed line with its top-left corner at logical (x, y).
-void paint(DeviceContext& dc, gdi::Raster& r, FontFace& face, int x, int y, const Line& line) {
-    const gdi::FontMetrics& m = face.metrics();
+void paint(DeviceContext& dc, standin::gdi::Raster& r, FontFace& face, int x, int y, const Line& line) {
+    const standin::gdi::FontMetrics& m = face.metrics();
     const int64_t left = x, top = y, right = int64_t(x) + line.width,
                   bottom = int64_t(y) + m.height;
     if (dc.bkMode == OPAQUE) fillBox(r, left, top, right, bottom, r.pixelOf(dc.bkColor));
     const uint32_t ink = r.pixelOf(dc.textColor);
-    const uint32_t inkRgb = standin::rgbOfColorref(dc.textColor);
+    const uint32_t inkRgb = standin::gdi::rgbOfColorref(dc.textColor);
     const int64_t baseline = top + m.ascent;
     for (const Placed& p : line.glyphs) {
-        const gdi::Glyph& g = face.glyph(p.ch);
+        const standin::gdi::Glyph& g = face.glyph(p.ch);
         const int64_t gx = left + p.x + g.left, gy = baseline - g.top;
         for (int row = 0; row < g.height; ++row) {
             const int64_t ly = gy + row;
@@ -86,13 +86,13 @@ void paint(DeviceContext& dc, gdi::Raster& r, FontFace& face, int x, int y, cons
                 }
                 // Partial cover (anti-aliased glyphs only): mix with what lies below.
                 const uint32_t under =
-                    standin::rgbOfPixel(r.pixels.format, r.colors(), r.load(int(px), int(py)));
+                    standin::gdi::rgbOfPixel(r.pixels.format, r.colors(), r.load(int(px), int(py)));
                 uint32_t mixed = 0;
                 for (int shift = 0; shift < 24; shift += 8) {
                     const uint32_t a = inkRgb >> shift & 0xFF, b = under >> shift & 0xFF;
                     mixed |= ((a * c + b * (255 - c) + 127) / 255) << shift;
                 }
-                r.store(int(px), int(py), standin::pixelOfRgb(r.pixels.format, r.colors(), mixed));
+                r.store(int(px), int(py), standin::gdi::pixelOfRgb(r.pixels.format, r.colors(), mixed));
             }
         }
     }
@@ -114,8 +114,8 @@ void paint(DeviceContext& dc, gdi::Raster& r, FontFace& face, int x, int y, cons
 }
 
 FontFace* contextFace(HDC hdc, DeviceContext*& dc) {
-    dc = gdi::HandleTable::instance().dc(hdc);
-    return dc ? gdi::faceOf(*dc->font) : nullptr;
+    dc = standin::gdi::HandleTable::instance().dc(hdc);
+    return dc ? standin::gdi::faceOf(*dc->font) : nullptr;
 }
 
 // The lines of a text: broken at line ends, and at spaces to fit width when wrapping.
@@ -182,7 +182,7 @@ BOOL WINAPI GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm) {
     DeviceContext* dc;
     FontFace* face = contextFace(hdc, dc);
     if (!face || !lptm) return FALSE;
-    const gdi::FontMetrics& m = face->metrics();
+    const standin::gdi::FontMetrics& m = face->metrics();
     const LOGFONTA& lf = dc->font->logfont;
     TEXTMETRICA tm{};
     tm.tmHeight = m.height;
@@ -215,7 +215,7 @@ int WINAPI DrawTextExA(HDC hdc, LPSTR lpchText, int cchText, LPRECT lprc, UINT f
     if (lpdtp && lpdtp->cbSize != sizeof(DRAWTEXTPARAMS)) return 0;
     const std::string_view text(lpchText ? lpchText : "",
                                 cchText < 0 ? std::strlen(lpchText) : size_t(cchText));
-    const gdi::FontMetrics& m = face->metrics();
+    const standin::gdi::FontMetrics& m = face->metrics();
     Layout how;
     how.expandTabs = format & DT_EXPANDTABS;
     how.prefixes = !(format & DT_NOPREFIX);
@@ -249,7 +249,7 @@ int WINAPI DrawTextExA(HDC hdc, LPSTR lpchText, int cchText, LPRECT lprc, UINT f
             y = int64_t(box.bottom) - m.height;
     }
     const int64_t firstY = y;
-    gdi::Raster clipped = format & DT_NOCLIP ? dc->raster : dc->raster.restrictedTo(box);
+    standin::gdi::Raster clipped = format & DT_NOCLIP ? dc->raster : dc->raster.restrictedTo(box);
     for (const Line& l : lines) {
         if (format & DT_EDITCONTROL && y + m.height > box.bottom && y != firstY) break;
         int64_t x = int64_t(box.left) + leftMargin;

@@ -3,13 +3,13 @@
 #include <gdi/Colors.h>
 
 using namespace gditest;
-using machine::PixelFormat;
+using standin::machine::PixelFormat;
 
 namespace {
 
 std::vector<uint32_t> defaultColors(const PixelFormat& f) {
     if (!f.palettised()) return {};
-    const auto d = standin::defaultPalette(f.bitsPerPixel);
+    const auto d = standin::gdi::defaultPalette(f.bitsPerPixel);
     return {d.begin(), d.end()};
 }
 
@@ -51,7 +51,7 @@ TEST_F(Blits, AnEightBitDestinationTakesTheNearestColourOfItsOwnPalette) {
 TEST_F(Blits, StretchBltTakesTheNearestPixelAndMirrorsOnOppositeSigns) {
     DibCanvas src(4, 2, PixelFormat::indexed(8), defaultColors(PixelFormat::indexed(8)));
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 4; ++x) machine::writePixel(src.format, src.row(y), x, 10 * y + x + 1);
+        for (int x = 0; x < 4; ++x) standin::machine::writePixel(src.format, src.row(y), x, 10 * y + x + 1);
     const auto rows = [](const DibCanvas& c) {
         std::vector<std::vector<uint32_t>> out(size_t(c.height));
         for (int y = 0; y < c.height; ++y)
@@ -123,7 +123,7 @@ TEST_F(Blits, CopiesWithinOneBitmapReadTheOriginal) {
         DibCanvas c(6, 2, f, defaultColors(f));
         for (int x = 0; x < 6; ++x)
             for (int y = 0; y < 2; ++y)
-                machine::writePixel(f, c.row(y), x, uint32_t(x + 1 + 6 * y));
+                standin::machine::writePixel(f, c.row(y), x, uint32_t(x + 1 + 6 * y));
         BitBlt(c.dc, 1, 0, 5, 2, c.dc, 0, 0, SRCCOPY);
         EXPECT_EQ(c.raw(1, 0), 1u) << f.bitsPerPixel;
         EXPECT_EQ(c.raw(5, 0), 5u) << f.bitsPerPixel;

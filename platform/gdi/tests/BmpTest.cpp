@@ -9,7 +9,7 @@
 #include <fstream>
 
 using namespace gditest;
-using machine::PixelFormat;
+using standin::machine::PixelFormat;
 
 namespace {
 
@@ -64,10 +64,10 @@ BmpFile eightBit() {
     return f;
 }
 
-machine::Image decoded(const std::vector<uint8_t>& bytes) {
-    machine::Image image;
+standin::machine::Image decoded(const std::vector<uint8_t>& bytes) {
+    standin::machine::Image image;
     std::string error;
-    EXPECT_TRUE(standin::decodeBmp(bytes, image, error)) << error;
+    EXPECT_TRUE(standin::gdi::decodeBmp(bytes, image, error)) << error;
     return image;
 }
 
@@ -83,7 +83,7 @@ std::string temporaryFile(const std::string& name, const std::vector<uint8_t>& b
 
 TEST(BmpCodec, ReadsIndexFormatsWithTheirOwnDepthAndColours) {
     BmpFile f = eightBit();
-    machine::Image image = decoded(f.bytes());
+    standin::machine::Image image = decoded(f.bytes());
     EXPECT_EQ(image.format, PixelFormat::indexed(8));
     EXPECT_EQ(image.palette, f.colors);
     EXPECT_EQ(image.row(0)[0], 0);
@@ -98,8 +98,8 @@ TEST(BmpCodec, ReadsIndexFormatsWithTheirOwnDepthAndColours) {
     four.pixels = {0x12, 0x00, 0, 0};
     image = decoded(four.bytes());
     EXPECT_EQ(image.format, PixelFormat::indexed(4));
-    EXPECT_EQ(machine::readPixel(image.format, image.row(0), 0), 1u);
-    EXPECT_EQ(machine::readPixel(image.format, image.row(0), 1), 2u);
+    EXPECT_EQ(standin::machine::readPixel(image.format, image.row(0), 0), 1u);
+    EXPECT_EQ(standin::machine::readPixel(image.format, image.row(0), 1), 2u);
 
     BmpFile one;
     one.bits = 1;
@@ -108,9 +108,9 @@ TEST(BmpCodec, ReadsIndexFormatsWithTheirOwnDepthAndColours) {
     one.pixels = {0x80, 0x80, 0, 0}; // no colour count: two colours
     one.colors = {0, 0xFFFFFF};
     image = decoded(one.bytes());
-    EXPECT_EQ(machine::readPixel(image.format, image.row(0), 0), 1u);
-    EXPECT_EQ(machine::readPixel(image.format, image.row(0), 8), 1u);
-    EXPECT_EQ(machine::readPixel(image.format, image.row(0), 7), 0u);
+    EXPECT_EQ(standin::machine::readPixel(image.format, image.row(0), 0), 1u);
+    EXPECT_EQ(standin::machine::readPixel(image.format, image.row(0), 8), 1u);
+    EXPECT_EQ(standin::machine::readPixel(image.format, image.row(0), 7), 0u);
 }
 
 TEST(BmpCodec, WritesAndReadsBackEveryDepth) {
@@ -118,11 +118,11 @@ TEST(BmpCodec, WritesAndReadsBackEveryDepth) {
                                    PixelFormat::rgb555(), PixelFormat::bgr24(),
                                    PixelFormat::xrgb32()};
     for (const PixelFormat& f : formats) {
-        machine::Image source;
+        standin::machine::Image source;
         source.allocate(f, 5, 3);
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 5; ++x)
-                machine::writePixel(f, source.row(y), x,
+                standin::machine::writePixel(f, source.row(y), x,
                                     uint32_t(0x01020304u * (x + 7 * y + 1)) &
                                         (f.bitsPerPixel == 32 ? 0xFFFFFF : 0xFFFFFFFF));
         if (f.palettised())
@@ -130,8 +130,8 @@ TEST(BmpCodec, WritesAndReadsBackEveryDepth) {
                 source.palette.push_back(uint32_t(i) * 0x010101 ^ 0x123456);
         std::vector<uint8_t> file;
         std::string error;
-        ASSERT_TRUE(standin::encodeBmp(source.view(), source.palette, f.bitsPerPixel, file, error));
-        const machine::Image back = decoded(file);
+        ASSERT_TRUE(standin::gdi::encodeBmp(source.view(), source.palette, f.bitsPerPixel, file, error));
+        const standin::machine::Image back = decoded(file);
         EXPECT_EQ(back.format, f) << f.bitsPerPixel;
         EXPECT_EQ(back.bits, source.bits) << f.bitsPerPixel;
         EXPECT_EQ(back.palette, source.palette) << f.bitsPerPixel;
@@ -139,21 +139,21 @@ TEST(BmpCodec, WritesAndReadsBackEveryDepth) {
 }
 
 TEST(BmpCodec, WritingAtAnotherDepthConvertsTheColours) {
-    machine::Image source;
+    standin::machine::Image source;
     source.allocate(PixelFormat::rgb565(), 2, 1);
-    machine::writePixel(source.format, source.row(0), 0, 0xF800);
-    machine::writePixel(source.format, source.row(0), 1, 0x001F);
+    standin::machine::writePixel(source.format, source.row(0), 0, 0xF800);
+    standin::machine::writePixel(source.format, source.row(0), 1, 0x001F);
     std::vector<uint8_t> file;
     std::string error;
-    ASSERT_TRUE(standin::encodeBmp(source.view(), {}, 24, file, error));
-    machine::Image back = decoded(file);
-    EXPECT_EQ(machine::readPixel(back.format, back.row(0), 0), 0xFF0000u);
-    ASSERT_TRUE(standin::encodeBmp(source.view(), {}, 8, file, error));
+    ASSERT_TRUE(standin::gdi::encodeBmp(source.view(), {}, 24, file, error));
+    standin::machine::Image back = decoded(file);
+    EXPECT_EQ(standin::machine::readPixel(back.format, back.row(0), 0), 0xFF0000u);
+    ASSERT_TRUE(standin::gdi::encodeBmp(source.view(), {}, 8, file, error));
     back = decoded(file);
     EXPECT_EQ(back.palette.size(), 256u);
     EXPECT_EQ(back.palette[back.row(0)[0]], 0xFF0000u);
     EXPECT_EQ(back.palette[back.row(0)[1]], 0x0000FFu);
-    EXPECT_FALSE(standin::encodeBmp(source.view(), {}, 4, file, error));
+    EXPECT_FALSE(standin::gdi::encodeBmp(source.view(), {}, 4, file, error));
 }
 
 TEST(BmpCodec, RefusesEveryMalformedFileCleanly) {
@@ -208,25 +208,25 @@ TEST(BmpCodec, RefusesEveryMalformedFileCleanly) {
     spoil("short pixel data", [](BmpFile& f) { f.pixels.pop_back(); });
 
     for (const Case& c : cases) {
-        machine::Image image;
+        standin::machine::Image image;
         image.width = 77;
         std::string error;
-        EXPECT_FALSE(standin::decodeBmp(c.file.bytes(), image, error)) << c.what;
+        EXPECT_FALSE(standin::gdi::decodeBmp(c.file.bytes(), image, error)) << c.what;
         EXPECT_FALSE(error.empty()) << c.what;
         EXPECT_EQ(image.width, 77) << c.what;
     }
     // Every cut of a good file is refused.
     const std::vector<uint8_t> good = eightBit().bytes();
     for (size_t n = 0; n < good.size(); ++n) {
-        machine::Image image;
+        standin::machine::Image image;
         std::string error;
-        EXPECT_FALSE(standin::decodeBmp({good.data(), n}, image, error)) << n;
+        EXPECT_FALSE(standin::gdi::decodeBmp({good.data(), n}, image, error)) << n;
     }
     std::vector<uint8_t> notBmp = good;
     notBmp[0] = 'X';
-    machine::Image image;
+    standin::machine::Image image;
     std::string error;
-    EXPECT_FALSE(standin::decodeBmp(notBmp, image, error));
+    EXPECT_FALSE(standin::gdi::decodeBmp(notBmp, image, error));
 }
 
 class LoadImage : public GdiTest {};
@@ -264,7 +264,7 @@ TEST_F(LoadImage, ResourcesAreFilesTheProgramRegistered) {
     const std::string path = temporaryFile("resource.bmp", eightBit().bytes());
     HINSTANCE module = reinterpret_cast<HINSTANCE>(uintptr_t(0x400000));
     EXPECT_EQ(LoadImageA(module, "wall.bmp", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION), nullptr);
-    standin::registerBitmapResource(module, "Wall.BMP", path);
+    standin::gdi::registerBitmapResource(module, "Wall.BMP", path);
     HANDLE found = LoadImageA(module, "wall.bmp", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
     EXPECT_NE(found, nullptr);
     EXPECT_EQ(LoadImageA(nullptr, "wall.bmp", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION), nullptr);
@@ -284,12 +284,12 @@ TEST_F(LoadImage, MissingAndBadFilesGiveNoBitmap) {
 }
 
 TEST_F(LoadImage, A24BitFileGivesA24BitBitmap) {
-    machine::Image source;
+    standin::machine::Image source;
     source.allocate(PixelFormat::bgr24(), 2, 2);
-    machine::writePixel(source.format, source.row(1), 1, 0x123456);
+    standin::machine::writePixel(source.format, source.row(1), 1, 0x123456);
     std::vector<uint8_t> file;
     std::string error;
-    ASSERT_TRUE(standin::encodeBmp(source.view(), {}, 24, file, error));
+    ASSERT_TRUE(standin::gdi::encodeBmp(source.view(), {}, 24, file, error));
     const std::string path = temporaryFile("deep.bmp", file);
     HBITMAP bitmap = HBITMAP(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0,
                                         LR_LOADFROMFILE | LR_CREATEDIBSECTION));

@@ -7,24 +7,24 @@
 #include <cstring>
 
 using namespace gditest;
-using machine::PixelFormat;
+using standin::machine::PixelFormat;
 
 TEST(Colors, EverySystemPaletteColourIsItsOwnNearestIndex) {
-    const auto& p = standin::systemPalette();
+    const auto& p = standin::gdi::systemPalette();
     EXPECT_EQ(p[0], 0x000000u);
     EXPECT_EQ(p[255], 0xFFFFFFu);
     EXPECT_EQ(p[57], 0x336699u); // in the colour cube after the static colours
-    for (int i = 0; i < 256; ++i) EXPECT_EQ(standin::nearestIndex(p, p[i]), i) << i;
+    for (int i = 0; i < 256; ++i) EXPECT_EQ(standin::gdi::nearestIndex(p, p[i]), i) << i;
 }
 
 TEST(Colors, NearestIndexPrefersTheLowestAmongEquals) {
     const std::vector<uint32_t> spread = {0x0A0000, 0x000A00, 0x00000A};
     const std::vector<uint32_t> twins = {0x202020, 0x101010, 0x101010};
-    EXPECT_EQ(standin::nearestIndex(spread, 0x000000), 0);
-    EXPECT_EQ(standin::nearestIndex(spread, 0x000005), 2);
-    EXPECT_EQ(standin::nearestIndex(twins, 0x101010), 1);
-    EXPECT_EQ(standin::nearestIndex(twins, 0x181818), 0); // 8 away from both: the lower index
-    EXPECT_EQ(standin::nearestIndex({}, 0x101010), -1);
+    EXPECT_EQ(standin::gdi::nearestIndex(spread, 0x000000), 0);
+    EXPECT_EQ(standin::gdi::nearestIndex(spread, 0x000005), 2);
+    EXPECT_EQ(standin::gdi::nearestIndex(twins, 0x101010), 1);
+    EXPECT_EQ(standin::gdi::nearestIndex(twins, 0x181818), 0); // 8 away from both: the lower index
+    EXPECT_EQ(standin::gdi::nearestIndex({}, 0x101010), -1);
 }
 
 TEST(Colors, EachDepthHasItsOwnRule) {
@@ -50,14 +50,14 @@ TEST(Colors, EachDepthHasItsOwnRule) {
         {PixelFormat{32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000}, {}, 0x123456, 0x123456},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(standin::pixelOfRgb(c.format, c.palette, c.rgb), c.raw)
+        EXPECT_EQ(standin::gdi::pixelOfRgb(c.format, c.palette, c.rgb), c.raw)
             << c.format.bitsPerPixel << " " << std::hex << c.rgb;
         if (c.format.palettised() && c.palette.empty()) {
-            EXPECT_EQ(standin::rgbOfPixel(c.format, c.palette, c.raw),
-                      standin::defaultPalette(c.format.bitsPerPixel)[c.raw]);
+            EXPECT_EQ(standin::gdi::rgbOfPixel(c.format, c.palette, c.raw),
+                      standin::gdi::defaultPalette(c.format.bitsPerPixel)[c.raw]);
         }
     }
-    EXPECT_EQ(standin::rgbOfPixel(PixelFormat::indexed(8), custom, 7), 0u); // no such colour
+    EXPECT_EQ(standin::gdi::rgbOfPixel(PixelFormat::indexed(8), custom, 7), 0u); // no such colour
 }
 
 class PixelRoundTrip : public GdiTest {};
@@ -81,7 +81,7 @@ TEST_F(PixelRoundTrip, SetPixelStoresTheConvertedValueAndGetPixelReadsItBack) {
     for (const Case& c : cases) {
         std::vector<uint32_t> colors;
         if (c.format.palettised()) {
-            const auto d = standin::defaultPalette(c.format.bitsPerPixel);
+            const auto d = standin::gdi::defaultPalette(c.format.bitsPerPixel);
             colors.assign(d.begin(), d.end());
         }
         DibCanvas canvas(4, 2, c.format, colors);
@@ -97,12 +97,12 @@ TEST_F(PixelRoundTrip, WritesIntoAnAlphaFormatLeaveTheAlphaBits) {
     std::memset(canvas.bits, 0xFF, 8);
     gditest::GuardedPixels pixels(2, 1, PixelFormat{32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000});
     std::memset(pixels.memory.data() + pixels.kGuard, 0x80, 8);
-    HDC surface = standin::createSurfaceDC(pixels.buffer());
+    HDC surface = standin::gdi::createSurfaceDC(pixels.buffer());
     SetPixel(surface, 0, 0, RGB(1, 2, 3));
-    EXPECT_EQ(machine::readPixel(pixels.format, pixels.buffer().row(0), 0), 0x80010203u);
+    EXPECT_EQ(standin::machine::readPixel(pixels.format, pixels.buffer().row(0), 0), 0x80010203u);
     ASSERT_TRUE(BitBlt(surface, 1, 0, 1, 1, canvas.dc, 0, 0, SRCCOPY));
-    EXPECT_EQ(machine::readPixel(pixels.format, pixels.buffer().row(0), 1), 0x80FFFFFFu);
-    EXPECT_TRUE(standin::releaseSurfaceDC(surface));
+    EXPECT_EQ(standin::machine::readPixel(pixels.format, pixels.buffer().row(0), 1), 0x80FFFFFFu);
+    EXPECT_TRUE(standin::gdi::releaseSurfaceDC(surface));
 }
 
 class SystemPalette : public GdiTest {};
@@ -113,7 +113,7 @@ TEST_F(SystemPalette, AllEntriesAreReadFromAnyContext) {
     std::memset(entries, 0x55, sizeof entries);
     EXPECT_EQ(GetSystemPaletteEntries(dc, 0, 256, entries), 256u);
     for (int i = 0; i < 256; ++i) {
-        const uint32_t c = standin::systemPalette()[size_t(i)];
+        const uint32_t c = standin::gdi::systemPalette()[size_t(i)];
         EXPECT_EQ(entries[i].peRed, BYTE(c >> 16));
         EXPECT_EQ(entries[i].peGreen, BYTE(c >> 8));
         EXPECT_EQ(entries[i].peBlue, BYTE(c));
@@ -130,15 +130,15 @@ TEST_F(SystemPalette, An8BitDisplayAnswersItsOwnPalette) {
     for (size_t i = 0; i < 256; ++i) hardware[i] = uint32_t(i) * 0x010101;
     for (const PixelFormat& format : {PixelFormat::indexed(8), PixelFormat::rgb565()}) {
         GuardedPixels screen(8, 8, format);
-        HDC dc = standin::createDisplayDC(screen.buffer(), hardware,
+        HDC dc = standin::gdi::createDisplayDC(screen.buffer(), hardware,
                                           std::vector<RECT>{{0, 0, 8, 8}}, {0, 0});
         PALETTEENTRY e[256];
         ASSERT_EQ(GetSystemPaletteEntries(dc, 0, 256, e), 256u);
-        const uint32_t expected11 = format.palettised() ? 0x0B0B0B : standin::systemPalette()[11];
+        const uint32_t expected11 = format.palettised() ? 0x0B0B0B : standin::gdi::systemPalette()[11];
         EXPECT_EQ(uint32_t(e[11].peRed) << 16 | e[11].peGreen << 8 | e[11].peBlue, expected11);
         EXPECT_EQ((GetDeviceCaps(dc, RASTERCAPS) & RC_PALETTE) != 0, format.palettised());
         EXPECT_EQ(GetDeviceCaps(dc, BITSPIXEL), format.bitsPerPixel);
-        standin::releaseDisplayDC(dc);
+        standin::gdi::releaseDisplayDC(dc);
     }
 }
 
@@ -149,7 +149,7 @@ TEST_F(SystemPalette, UseComesFromTheProfile) {
                                                   {"nostatic256", SYSPAL_NOSTATIC256},
                                                   {"sometimes", SYSPAL_ERROR}};
     for (const auto& [value, use] : cases) {
-        machine::Machine::current().profile().set("system.palette_use", value);
+        standin::machine::Machine::current().profile().set("system.palette_use", value);
         EXPECT_EQ(GetSystemPaletteUse(dc), use) << value;
     }
     DeleteDC(dc);

@@ -5,7 +5,7 @@
 #include <gdi/SurfaceDC.h>
 
 using namespace gditest;
-using machine::PixelFormat;
+using standin::machine::PixelFormat;
 
 class DeviceContexts : public GdiTest {};
 
@@ -38,13 +38,13 @@ TEST_F(DeviceContexts, ABitmapIsInOneContextAtATimeAndStaysWhileSelected) {
 }
 
 TEST_F(DeviceContexts, ObjectsAndContextsAreCountedUntilDeleted) {
-    const size_t objects = standin::liveGdiObjects(), contexts = standin::liveDeviceContexts();
+    const size_t objects = standin::gdi::liveGdiObjects(), contexts = standin::gdi::liveDeviceContexts();
     HDC dc = CreateCompatibleDC(nullptr);
     HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
     HPEN pen = CreatePen(PS_DASH, 1, 0);
     SelectObject(dc, brush);
-    EXPECT_EQ(standin::liveGdiObjects(), objects + 2);
-    EXPECT_EQ(standin::liveDeviceContexts(), contexts + 1);
+    EXPECT_EQ(standin::gdi::liveGdiObjects(), objects + 2);
+    EXPECT_EQ(standin::gdi::liveDeviceContexts(), contexts + 1);
     EXPECT_FALSE(DeleteObject(brush)); // still selected
     SelectObject(dc, GetStockObject(WHITE_BRUSH));
     EXPECT_TRUE(DeleteObject(brush));
@@ -52,13 +52,13 @@ TEST_F(DeviceContexts, ObjectsAndContextsAreCountedUntilDeleted) {
     EXPECT_TRUE(DeleteObject(GetStockObject(BLACK_PEN))); // stock objects stay
     EXPECT_NE(GetObjectA(GetStockObject(BLACK_PEN), sizeof(LOGPEN), nullptr), 0);
     EXPECT_TRUE(DeleteDC(dc));
-    EXPECT_EQ(standin::liveGdiObjects(), objects);
-    EXPECT_EQ(standin::liveDeviceContexts(), contexts);
+    EXPECT_EQ(standin::gdi::liveGdiObjects(), objects);
+    EXPECT_EQ(standin::gdi::liveDeviceContexts(), contexts);
 }
 
 TEST_F(DeviceContexts, ASurfaceContextTouchesOnlyItsBuffer) {
     GuardedPixels pixels(5, 3, PixelFormat::rgb565());
-    HDC dc = standin::createSurfaceDC(pixels.buffer());
+    HDC dc = standin::gdi::createSurfaceDC(pixels.buffer());
     ASSERT_NE(dc, nullptr);
     const RECT huge{-1000, -1000, 1000, 1000};
     EXPECT_TRUE(FillRect(dc, &huge, HBRUSH(GetStockObject(WHITE_BRUSH))));
@@ -73,20 +73,20 @@ TEST_F(DeviceContexts, ASurfaceContextTouchesOnlyItsBuffer) {
     EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 5);
     EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 96);
     EXPECT_FALSE(DeleteDC(dc)); // its owner releases it
-    EXPECT_FALSE(standin::releaseDisplayDC(dc));
-    EXPECT_TRUE(standin::releaseSurfaceDC(dc));
-    EXPECT_FALSE(standin::releaseSurfaceDC(dc));
+    EXPECT_FALSE(standin::gdi::releaseDisplayDC(dc));
+    EXPECT_TRUE(standin::gdi::releaseSurfaceDC(dc));
+    EXPECT_FALSE(standin::gdi::releaseSurfaceDC(dc));
 }
 
 TEST_F(DeviceContexts, ABufferTheContextCannotDrawOnIsRefused) {
     GuardedPixels pixels(4, 4, PixelFormat::bgr24());
-    machine::PixelBuffer shortRows = pixels.buffer();
+    standin::machine::PixelBuffer shortRows = pixels.buffer();
     shortRows.pitch = 8;
-    machine::PixelBuffer oddDepth = pixels.buffer();
+    standin::machine::PixelBuffer oddDepth = pixels.buffer();
     oddDepth.format.bitsPerPixel = 12;
-    EXPECT_EQ(standin::createSurfaceDC(shortRows), nullptr);
-    EXPECT_EQ(standin::createSurfaceDC(oddDepth), nullptr);
-    EXPECT_EQ(standin::createSurfaceDC({}), nullptr);
+    EXPECT_EQ(standin::gdi::createSurfaceDC(shortRows), nullptr);
+    EXPECT_EQ(standin::gdi::createSurfaceDC(oddDepth), nullptr);
+    EXPECT_EQ(standin::gdi::createSurfaceDC({}), nullptr);
 }
 
 TEST_F(DeviceContexts, AWindowContextDrawsOnlyInsideItsVisibleRectangles) {
@@ -94,7 +94,7 @@ TEST_F(DeviceContexts, AWindowContextDrawsOnlyInsideItsVisibleRectangles) {
     // it are visible.
     GuardedPixels screen(12, 6, PixelFormat::indexed(8));
     const std::vector<RECT> visible = {{2, 1, 7, 4}, {5, 2, 10, 5}};
-    HDC dc = standin::createDisplayDC(screen.buffer(), {}, visible, {2, 1});
+    HDC dc = standin::gdi::createDisplayDC(screen.buffer(), {}, visible, {2, 1});
     ASSERT_NE(dc, nullptr);
     const RECT all{-100, -100, 100, 100};
     FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
@@ -121,11 +121,11 @@ TEST_F(DeviceContexts, AWindowContextDrawsOnlyInsideItsVisibleRectangles) {
     EXPECT_EQ(box.bottom, 4);
     EXPECT_EQ(GetPixel(dc, 8, 0), CLR_INVALID); // on screen, but not visible
     EXPECT_TRUE(screen.guardsIntact());
-    standin::releaseDisplayDC(dc);
+    standin::gdi::releaseDisplayDC(dc);
 }
 
 TEST_F(DeviceContexts, AnInjectedFailureRefusesTheContext) {
-    machine::Machine::current().faults().failNext("CreateCompatibleDC", 0);
+    standin::machine::Machine::current().faults().failNext("CreateCompatibleDC", 0);
     EXPECT_EQ(CreateCompatibleDC(nullptr), nullptr);
     HDC dc = CreateCompatibleDC(nullptr);
     EXPECT_NE(dc, nullptr);

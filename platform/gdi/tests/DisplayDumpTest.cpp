@@ -26,8 +26,8 @@ uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
 } // namespace
 
 TEST(DisplayDump, TheScreenAndPartsOfItBecome24BitBmpFiles) {
-    machine::Machine& m = machine::Machine::resetForTest();
-    machine::Display& d = m.display();
+    standin::machine::Machine& m = standin::machine::Machine::resetForTest();
+    standin::machine::Display& d = m.display();
     d.setMode({320, 200, 8});
     const uint32_t red[1] = {0xFF0000};
     d.setPaletteEntries(5, red, 1);
@@ -35,7 +35,7 @@ TEST(DisplayDump, TheScreenAndPartsOfItBecome24BitBmpFiles) {
     d.gdiSurface().row(11)[21] = 5;
 
     const std::string part = testing::TempDir() + "/dump-part.bmp";
-    ASSERT_TRUE(standin::writeDisplayBmp(part, d, 20, 10, 2, 2));
+    ASSERT_TRUE(standin::gdi::writeDisplayBmp(part, d, 20, 10, 2, 2));
     const auto small = readFile(part);
     ASSERT_GE(small.size(), 54u + 2 * 8);
     EXPECT_EQ(le32(small, 18), 2u);

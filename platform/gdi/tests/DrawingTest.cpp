@@ -1,7 +1,7 @@
 #include "GdiFixture.h"
 
 using namespace gditest;
-using machine::PixelFormat;
+using standin::machine::PixelFormat;
 
 namespace {
 
@@ -139,8 +139,8 @@ TEST_F(Drawing, LinesRunInEveryDirection) {
 
 TEST_F(Drawing, DrawingTakesMachineTimeByTheBytesItWrites) {
     // 100 x 100 pixels of 4 bytes at 50 MB/s: 800 microseconds of virtual time.
-    DibCanvas canvas(100, 100, machine::PixelFormat::xrgb32());
-    machine::Machine& m = machine::Machine::current();
+    DibCanvas canvas(100, 100, standin::machine::PixelFormat::xrgb32());
+    standin::machine::Machine& m = standin::machine::Machine::current();
     m.profile().set("cost.gdi_mbps", "50");
     const uint64_t before = m.clock().nowUs();
     const RECT all{0, 0, 100, 100};

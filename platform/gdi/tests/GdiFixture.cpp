@@ -5,7 +5,7 @@
 
 namespace gditest {
 
-DibCanvas::DibCanvas(int w, int h, const machine::PixelFormat& f,
+DibCanvas::DibCanvas(int w, int h, const standin::machine::PixelFormat& f,
                      const std::vector<uint32_t>& colors)
     : width(w), height(h), format(f) {
     std::vector<uint8_t> info(sizeof(BITMAPINFOHEADER) + 4 * 256, 0);
@@ -40,7 +40,7 @@ DibCanvas::~DibCanvas() {
 }
 
 uint32_t DibCanvas::raw(int x, int y) const {
-    return machine::readPixel(format, row(y), x);
+    return standin::machine::readPixel(format, row(y), x);
 }
 
 void DibCanvas::clear(COLORREF color) {
@@ -59,7 +59,7 @@ std::string DibCanvas::picture(COLORREF background) const {
     return out;
 }
 
-GuardedPixels::GuardedPixels(int w, int h, const machine::PixelFormat& f)
+GuardedPixels::GuardedPixels(int w, int h, const standin::machine::PixelFormat& f)
     : width(w), height(h), pitch(int((f.rowBytes(w) + 3) & ~3)), format(f),
       memory(kGuard * 2 + size_t(pitch) * size_t(h), kGuardByte) {
     std::fill(memory.begin() + kGuard, memory.end() - kGuard, 0);

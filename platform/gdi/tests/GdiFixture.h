@@ -14,7 +14,7 @@ namespace gditest {
 
 // A memory context with a top-down DIB section selected.
 struct DibCanvas {
-    DibCanvas(int width, int height, const machine::PixelFormat& format,
+    DibCanvas(int width, int height, const standin::machine::PixelFormat& format,
               const std::vector<uint32_t>& colors = {});
     ~DibCanvas();
     DibCanvas(const DibCanvas&) = delete;
@@ -33,13 +33,13 @@ struct DibCanvas {
     int width;
     int height;
     int pitch;
-    machine::PixelFormat format;
+    standin::machine::PixelFormat format;
 };
 
 // Pixel memory with guard bytes on both sides, as another layer hands it to the GDI.
 struct GuardedPixels {
-    GuardedPixels(int width, int height, const machine::PixelFormat& format);
-    machine::PixelBuffer buffer() { return {memory.data() + kGuard, width, height, pitch, format}; }
+    GuardedPixels(int width, int height, const standin::machine::PixelFormat& format);
+    standin::machine::PixelBuffer buffer() { return {memory.data() + kGuard, width, height, pitch, format}; }
     bool guardsIntact() const;
 
     static constexpr size_t kGuard = 64;
@@ -47,13 +47,13 @@ struct GuardedPixels {
     int width;
     int height;
     int pitch;
-    machine::PixelFormat format;
+    standin::machine::PixelFormat format;
     std::vector<uint8_t> memory;
 };
 
 class GdiTest : public ::testing::Test {
 protected:
-    void SetUp() override { machine::Machine::resetForTest(); }
+    void SetUp() override { standin::machine::Machine::resetForTest(); }
 };
 
 } // namespace gditest

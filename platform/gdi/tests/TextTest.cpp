@@ -5,7 +5,7 @@
 #include <cstring>
 
 using namespace gditest;
-using machine::PixelFormat;
+using standin::machine::PixelFormat;
 
 namespace {
 
@@ -53,10 +53,10 @@ TEST_F(Text, TheDefaultFontIsThirteenPixelsTall) {
     HDC memory = CreateCompatibleDC(nullptr);
     EXPECT_EQ(extent(memory, "Test").cy, 13);
     GuardedPixels pixels(16, 16, PixelFormat::indexed(8));
-    HDC surface = standin::createSurfaceDC(pixels.buffer());
+    HDC surface = standin::gdi::createSurfaceDC(pixels.buffer());
     EXPECT_EQ(extent(surface, "Test").cy, 13);
     EXPECT_EQ(extent(surface, "").cx, 0);
-    standin::releaseSurfaceDC(surface);
+    standin::gdi::releaseSurfaceDC(surface);
     DeleteDC(memory);
 }
 
@@ -168,13 +168,13 @@ TEST_F(Text, CharactersAreTheWindowsLatinCodePage) {
 
 TEST_F(Text, OutputStaysInsideTheContext) {
     GuardedPixels pixels(10, 6, PixelFormat::rgb565());
-    HDC dc = standin::createSurfaceDC(pixels.buffer());
+    HDC dc = standin::gdi::createSurfaceDC(pixels.buffer());
     EXPECT_TRUE(TextOutA(dc, -7, -5, "Wg", 2));
     EXPECT_TRUE(TextOutA(dc, 8, 4, "Wg", 2));
     EXPECT_TRUE(TextOutA(dc, INT32_MAX - 3, INT32_MIN, "Wg", 2));
     EXPECT_TRUE(pixels.guardsIntact());
     EXPECT_FALSE(TextOutA(dc, 0, 0, "x", -1));
-    standin::releaseSurfaceDC(dc);
+    standin::gdi::releaseSurfaceDC(dc);
 }
 
 TEST_F(Text, DrawTextBreaksLinesExpandsTabsAndClipsToTheRectangle) {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-namespace host {
+namespace standin::host {
 namespace {
 
 // The direct-colour conversions are built twice, for the baseline and for processors with AVX2,
@@ -12,8 +12,8 @@ namespace {
 
 // Every pair of palette indices and the two pixels it shows, made again only when the palette
 // changes (a 512 KiB table: two pixels for one look-up).
-const uint64_t* pairTable(const machine::Palette& palette) {
-    static machine::Palette made{};
+const uint64_t* pairTable(const standin::machine::Palette& palette) {
+    static standin::machine::Palette made{};
     static std::vector<uint64_t> table;
     if (table.empty() || made != palette) {
         made = palette;
@@ -25,7 +25,7 @@ const uint64_t* pairTable(const machine::Palette& palette) {
     return table.data();
 }
 
-void convert8(const machine::PixelBuffer& src, const machine::Palette& palette, uint8_t* dst,
+void convert8(const standin::machine::PixelBuffer& src, const standin::machine::Palette& palette, uint8_t* dst,
               int pitch) {
     const uint64_t* pairs = pairTable(palette);
     const int width = src.width, height = src.height;
@@ -47,7 +47,7 @@ void convert8(const machine::PixelBuffer& src, const machine::Palette& palette, 
 
 // 5-6-5 or 5-5-5: each channel widened by repeating its top bits, as rawToRgb does.
 template <bool Green6>
-__attribute__((always_inline)) inline void convert16(const machine::PixelBuffer& src, uint8_t* dst,
+__attribute__((always_inline)) inline void convert16(const standin::machine::PixelBuffer& src, uint8_t* dst,
                                                      int pitch) {
     const int width = src.width, height = src.height; // locals: the stores cannot change them
     for (int y = 0; y < height; ++y) {
@@ -67,15 +67,15 @@ __attribute__((always_inline)) inline void convert16(const machine::PixelBuffer&
     }
 }
 
-STANDIN_CONVERSION void convert565(const machine::PixelBuffer& src, uint8_t* dst, int pitch) {
+STANDIN_CONVERSION void convert565(const standin::machine::PixelBuffer& src, uint8_t* dst, int pitch) {
     convert16<true>(src, dst, pitch);
 }
 
-STANDIN_CONVERSION void convert555(const machine::PixelBuffer& src, uint8_t* dst, int pitch) {
+STANDIN_CONVERSION void convert555(const standin::machine::PixelBuffer& src, uint8_t* dst, int pitch) {
     convert16<false>(src, dst, pitch);
 }
 
-STANDIN_CONVERSION void convert24(const machine::PixelBuffer& src, uint8_t* dst, int pitch) {
+STANDIN_CONVERSION void convert24(const standin::machine::PixelBuffer& src, uint8_t* dst, int pitch) {
     const int width = src.width, height = src.height; // locals: the stores cannot change them
     for (int y = 0; y < height; ++y) {
         const uint8_t* __restrict in = src.row(y);
@@ -86,14 +86,14 @@ STANDIN_CONVERSION void convert24(const machine::PixelBuffer& src, uint8_t* dst,
     }
 }
 
-void convert32(const machine::PixelBuffer& src, uint8_t* dst, int pitch) {
+void convert32(const standin::machine::PixelBuffer& src, uint8_t* dst, int pitch) {
     const size_t bytes = size_t(src.width) * 4;
     for (int y = 0; y < src.height; ++y) std::memcpy(dst + int64_t(y) * pitch, src.row(y), bytes);
 }
 
 } // namespace
 
-void convertFrame(const machine::PixelBuffer& src, const machine::Palette& palette, uint8_t* dst,
+void convertFrame(const standin::machine::PixelBuffer& src, const standin::machine::Palette& palette, uint8_t* dst,
                   int dstPitch) {
     switch (src.format.bitsPerPixel) {
     case 8:
@@ -116,4 +116,4 @@ void convertFrame(const machine::PixelBuffer& src, const machine::Palette& palet
     }
 }
 
-} // namespace host
+} // namespace standin::host

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <iostream>
 
-namespace host {
+namespace standin::host {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -21,32 +21,32 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kPumpInterval = std::chrono::milliseconds(1);
 constexpr auto kFrameInterval = std::chrono::milliseconds(16);
 
-SDL_SystemCursor systemCursorOf(machine::CursorShape shape) {
+SDL_SystemCursor systemCursorOf(standin::machine::CursorShape shape) {
     switch (shape) {
-    case machine::CursorShape::Cross:
+    case standin::machine::CursorShape::Cross:
         return SDL_SYSTEM_CURSOR_CROSSHAIR;
-    case machine::CursorShape::IBeam:
+    case standin::machine::CursorShape::IBeam:
         return SDL_SYSTEM_CURSOR_IBEAM;
-    case machine::CursorShape::Wait:
+    case standin::machine::CursorShape::Wait:
         return SDL_SYSTEM_CURSOR_WAIT;
-    case machine::CursorShape::SizeAll:
+    case standin::machine::CursorShape::SizeAll:
         return SDL_SYSTEM_CURSOR_SIZEALL;
-    case machine::CursorShape::SizeNS:
+    case standin::machine::CursorShape::SizeNS:
         return SDL_SYSTEM_CURSOR_SIZENS;
-    case machine::CursorShape::SizeWE:
+    case standin::machine::CursorShape::SizeWE:
         return SDL_SYSTEM_CURSOR_SIZEWE;
-    case machine::CursorShape::Hand:
+    case standin::machine::CursorShape::Hand:
         return SDL_SYSTEM_CURSOR_HAND;
-    case machine::CursorShape::No:
+    case standin::machine::CursorShape::No:
         return SDL_SYSTEM_CURSOR_NO;
     default:
         return SDL_SYSTEM_CURSOR_ARROW;
     }
 }
 
-class SdlHost final : public machine::HostPort {
+class SdlHost final : public standin::machine::HostPort {
 public:
-    explicit SdlHost(machine::Machine& machine) : machine_(machine) {}
+    explicit SdlHost(standin::machine::Machine& machine) : machine_(machine) {}
 
     ~SdlHost() override {
         for (SDL_Cursor* c : cursors_)
@@ -77,7 +77,7 @@ public:
     // Every present reaches the window at once; other changes (GDI drawing) at most once a
     // host frame. Host events are looked at once a millisecond.
     void pump() override {
-        const machine::Display& display = machine_.display();
+        const standin::machine::Display& display = machine_.display();
         if (display.presentCount() != shownPresents_) present();
         const auto now = Clock::now();
         if (now - lastPump_ < kPumpInterval) return;
@@ -114,8 +114,8 @@ public:
 
     // Converts the visible surface into the window now.
     void present() {
-        machine::Display& display = machine_.display();
-        const machine::PixelBuffer frame = display.visibleSurface();
+        standin::machine::Display& display = machine_.display();
+        const standin::machine::PixelBuffer frame = display.visibleSurface();
         if (!texture_ || textureWidth_ != frame.width || textureHeight_ != frame.height)
             resize(frame.width, frame.height);
         void* pixels = nullptr;
@@ -137,7 +137,7 @@ private:
     std::string title() const {
         std::string t = machine_.programName().empty() ? "stand-in" : machine_.programName();
         if (!machine_.activeCaption().empty()) t += " - " + machine_.activeCaption();
-        return t + " - " + machine::modeText(machine_.display().mode());
+        return t + " - " + standin::machine::modeText(machine_.display().mode());
     }
 
     void resize(int width, int height) {
@@ -161,7 +161,7 @@ private:
             SDL_SetWindowTitle(window_, t.c_str());
             shownTitle_ = t;
         }
-        machine::Input& input = machine_.input();
+        standin::machine::Input& input = machine_.input();
         if (!input.mouseExclusive()) grabReleased_ = false;
         const bool grab = input.mouseExclusive() && !grabReleased_ && machine_.display().focused();
         if (grab != grabbed_) {
@@ -170,7 +170,7 @@ private:
         }
         if (input.cursor() != shownCursor_) {
             shownCursor_ = input.cursor();
-            if (shownCursor_ == machine::CursorShape::Hidden) {
+            if (shownCursor_ == standin::machine::CursorShape::Hidden) {
                 SDL_ShowCursor(SDL_DISABLE);
             } else {
                 SDL_Cursor*& c = cursors_[int(shownCursor_)];
@@ -191,15 +191,15 @@ private:
     }
 
     void handle(const SDL_Event& e) {
-        machine::Input& input = machine_.input();
+        standin::machine::Input& input = machine_.input();
         switch (e.type) {
         case SDL_QUIT:
-            machine_.notify(machine::MachineEvent::CloseRequested);
+            machine_.notify(standin::machine::MachineEvent::CloseRequested);
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
             case SDL_WINDOWEVENT_CLOSE:
-                machine_.notify(machine::MachineEvent::CloseRequested);
+                machine_.notify(standin::machine::MachineEvent::CloseRequested);
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 grabReleased_ = true;
@@ -241,11 +241,11 @@ private:
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            if (e.button.button == SDL_BUTTON_LEFT) input.button(machine::MouseButton::Left, down);
+            if (e.button.button == SDL_BUTTON_LEFT) input.button(standin::machine::MouseButton::Left, down);
             if (e.button.button == SDL_BUTTON_RIGHT)
-                input.button(machine::MouseButton::Right, down);
+                input.button(standin::machine::MouseButton::Right, down);
             if (e.button.button == SDL_BUTTON_MIDDLE)
-                input.button(machine::MouseButton::Middle, down);
+                input.button(standin::machine::MouseButton::Middle, down);
             break;
         }
         case SDL_MOUSEWHEEL:
@@ -257,17 +257,17 @@ private:
     }
 
     void key(const SDL_KeyboardEvent& k) {
-        machine::Input& input = machine_.input();
+        standin::machine::Input& input = machine_.input();
         const bool down = k.type == SDL_KEYDOWN;
         const bool ctrlAlt = (k.keysym.mod & KMOD_CTRL) && (k.keysym.mod & KMOD_ALT);
         // Host hot keys: Ctrl+Alt+P is Print Screen (desktops take that key), Ctrl+Alt+G lets
         // the pointer go.
         if (down && ctrlAlt && k.keysym.scancode == SDL_SCANCODE_P) {
-            for (uint8_t modifier : {machine::dik::LControl, machine::dik::RControl,
-                                     machine::dik::LMenu, machine::dik::RMenu})
+            for (uint8_t modifier : {standin::machine::dik::LControl, standin::machine::dik::RControl,
+                                     standin::machine::dik::LMenu, standin::machine::dik::RMenu})
                 if (input.isDown(modifier)) input.key(modifier, false);
-            input.key(machine::dik::SysRq, true);
-            input.key(machine::dik::SysRq, false);
+            input.key(standin::machine::dik::SysRq, true);
+            input.key(standin::machine::dik::SysRq, false);
             return;
         }
         if (down && ctrlAlt && k.keysym.scancode == SDL_SCANCODE_G) {
@@ -277,7 +277,7 @@ private:
         if (const uint8_t dik = dikOfScancode(k.keysym.scancode)) input.key(dik, down);
     }
 
-    machine::Machine& machine_;
+    standin::machine::Machine& machine_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
@@ -293,7 +293,7 @@ private:
     bool grabReleased_ = false;
     bool ignoreNextMotion_ = false;
     uint64_t shownPlacements_ = 0;
-    machine::CursorShape shownCursor_ = machine::CursorShape::Arrow;
+    standin::machine::CursorShape shownCursor_ = standin::machine::CursorShape::Arrow;
     SDL_Cursor* cursors_[10] = {};
 };
 
@@ -303,7 +303,7 @@ bool sdlBuilt() {
     return true;
 }
 
-std::unique_ptr<machine::HostPort> makeSdlHost(machine::Machine& machine) {
+std::unique_ptr<standin::machine::HostPort> makeSdlHost(standin::machine::Machine& machine) {
     auto host = std::make_unique<SdlHost>(machine);
     if (!host->open()) {
         std::cerr << "stand-in: SDL: " << SDL_GetError() << "\n";
@@ -312,4 +312,4 @@ std::unique_ptr<machine::HostPort> makeSdlHost(machine::Machine& machine) {
     return host;
 }
 
-} // namespace host
+} // namespace standin::host

@@ -5,7 +5,7 @@
 #include <array>
 #include <utility>
 
-namespace host {
+namespace standin::host {
 namespace {
 
 constexpr std::pair<SDL_Scancode, const char*> kKeys[] = {
@@ -121,10 +121,10 @@ uint8_t dikOfScancode(SDL_Scancode scancode) {
     static const auto table = [] {
         std::array<uint8_t, SDL_NUM_SCANCODES> t{};
         for (const auto& [code, name] : kKeys)
-            if (const machine::Key* k = machine::keyByName(name)) t[code] = k->dik;
+            if (const standin::machine::Key* k = standin::machine::keyByName(name)) t[code] = k->dik;
         return t;
     }();
     return scancode >= 0 && scancode < SDL_NUM_SCANCODES ? table[scancode] : 0;
 }
 
-} // namespace host
+} // namespace standin::host

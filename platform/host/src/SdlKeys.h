@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-namespace host {
+namespace standin::host {
 
 // The DirectInput code of an SDL key (0: a key the machine's keyboard lacks).
 uint8_t dikOfScancode(SDL_Scancode scancode);
 
-} // namespace host
+} // namespace standin::host

@@ -1,14 +1,14 @@
 // This program was built without SDL: only the headless host exists.
 #include "host/Host.h"
 
-namespace host {
+namespace standin::host {
 
 bool sdlBuilt() {
     return false;
 }
 
-std::unique_ptr<machine::HostPort> makeSdlHost(machine::Machine&) {
+std::unique_ptr<standin::machine::HostPort> makeSdlHost(standin::machine::Machine&) {
     return nullptr;
 }
 
-} // namespace host
+} // namespace standin::host

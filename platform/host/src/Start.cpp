@@ -4,9 +4,9 @@
 #include <iostream>
 #include <string>
 
-namespace host {
+namespace standin::host {
 
-void start(machine::Machine& machine) {
+void start(standin::machine::Machine& machine) {
     const char* choice = std::getenv("STANDIN_HOST");
     const std::string which = choice && *choice ? choice : "auto";
     if (which == "headless") return;
@@ -26,8 +26,8 @@ void start(machine::Machine& machine) {
     machine.setHost(std::move(sdl));
 }
 
-void stop(machine::Machine& machine) {
+void stop(standin::machine::Machine& machine) {
     machine.setHost(nullptr);
 }
 
-} // namespace host
+} // namespace standin::host

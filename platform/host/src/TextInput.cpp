@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace host {
+namespace standin::host {
 std::string utf8ToWindows1252(std::string_view utf8) {
     std::string out;
     size_t i = 0;
@@ -28,10 +28,10 @@ std::string utf8ToWindows1252(std::string_view utf8) {
         }
         i += valid ? size_t(length) : 1;
         if (!valid) continue;
-        const int byte = machine::unicodeToWindows1252(cp);
+        const int byte = standin::machine::unicodeToWindows1252(cp);
         if (byte >= 0) out += char(byte);
     }
     return out;
 }
 
-} // namespace host
+} // namespace standin::host

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-using namespace machine;
+using namespace standin::machine;
 
 namespace {
 
@@ -21,7 +21,7 @@ std::vector<uint8_t> frame(PixelFormat format, int width, int height, F value, P
 
 std::vector<uint32_t> converted(const PixelBuffer& src, const Palette& palette) {
     std::vector<uint32_t> out(size_t(src.width) * size_t(src.height), 0xDEADBEEF);
-    host::convertFrame(src, palette, reinterpret_cast<uint8_t*>(out.data()), src.width * 4);
+    standin::host::convertFrame(src, palette, reinterpret_cast<uint8_t*>(out.data()), src.width * 4);
     return out;
 }
 

@@ -56,13 +56,13 @@ struct XScreen {
 };
 
 // Quadrants of four colours (given as raw values of the mode) and one odd pixel at (5, 7).
-void drawPattern(machine::Display& d, const uint32_t raw[5]) {
-    const machine::PixelBuffer fb = d.gdiSurface();
+void drawPattern(standin::machine::Display& d, const uint32_t raw[5]) {
+    const standin::machine::PixelBuffer fb = d.gdiSurface();
     for (int y = 0; y < fb.height; ++y)
         for (int x = 0; x < fb.width; ++x)
-            machine::writePixel(fb.format, fb.row(y), x,
+            standin::machine::writePixel(fb.format, fb.row(y), x,
                                 raw[(y >= fb.height / 2) * 2 + (x >= fb.width / 2)]);
-    machine::writePixel(fb.format, fb.row(7), 5, raw[4]);
+    standin::machine::writePixel(fb.format, fb.row(7), 5, raw[4]);
 }
 
 // Where the pattern's top-left corner is on the screen, found by its colours.
@@ -83,12 +83,12 @@ std::optional<std::pair<int, int>> find(const std::vector<uint32_t>& screen, int
 TEST(SdlHost, TheWindowShowsTheDisplayOnTheXScreenAtEveryDepth) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (./test runs this under Xvfb)";
     setenv("SDL_RENDER_DRIVER", "software", 1); // exact pixels whatever the X server offers
-    machine::Machine& m = machine::Machine::resetForTest();
-    machine::Display& d = m.display();
+    standin::machine::Machine& m = standin::machine::Machine::resetForTest();
+    standin::machine::Display& d = m.display();
     ASSERT_TRUE(d.setMode({kWidth, kHeight, 32}));
     const uint32_t colours[5] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x123456};
     drawPattern(d, colours);
-    auto sdl = host::makeSdlHost(m);
+    auto sdl = standin::host::makeSdlHost(m);
     ASSERT_TRUE(sdl) << "SDL could not open a window";
     sdl->pump();
     XScreen screen;

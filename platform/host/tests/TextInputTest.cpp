@@ -19,5 +19,5 @@ TEST(TextInput, Utf8BecomesWindows1252OrIsDropped) {
         {"\xC3", ""},                               // cut short
         {"\x80z", "z"},                             // a stray continuation byte
     };
-    for (const Case& c : cases) EXPECT_EQ(host::utf8ToWindows1252(c.utf8), c.bytes) << c.utf8;
+    for (const Case& c : cases) EXPECT_EQ(standin::host::utf8ToWindows1252(c.utf8), c.bytes) << c.utf8;
 }

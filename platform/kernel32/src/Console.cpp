@@ -53,7 +53,7 @@ bool standardInputWaiting() {
 } // namespace
 
 int _kbhit() {
-    machine::Machine& m = machine::Machine::current();
+    standin::machine::Machine& m = standin::machine::Machine::current();
     m.poll();
     return !m.consoleKeys().empty() || standardInputWaiting() ? 1 : 0;
 }

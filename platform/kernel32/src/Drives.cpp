@@ -6,7 +6,7 @@
 #include <cctype>
 #include <stdexcept>
 
-namespace standin {
+namespace standin::kernel32 {
 namespace {
 
 UINT typeNamed(const std::string& name) {
@@ -22,7 +22,7 @@ UINT typeNamed(const std::string& name) {
 
 std::vector<Drive> drives() {
     std::vector<Drive> out;
-    const std::string list = machine::Machine::current().profile().text("drives");
+    const std::string list = standin::machine::Machine::current().profile().text("drives");
     size_t pos = 0;
     while (pos < list.size()) {
         const size_t end = std::min(list.find(';', pos), list.size());
@@ -51,7 +51,7 @@ std::optional<Drive> driveOf(char letter) {
     return std::nullopt;
 }
 
-} // namespace standin
+} // namespace standin::kernel32
 
 UINT WINAPI GetDriveTypeA(LPCSTR lpRootPathName) {
     // NULL asks for the drive of the current directory.
@@ -62,6 +62,6 @@ UINT WINAPI GetDriveTypeA(LPCSTR lpRootPathName) {
     if (root.size() < 2 || root.size() > 3 || root[1] != ':' ||
         (root.size() == 3 && root[2] != '\\' && root[2] != '/'))
         return DRIVE_NO_ROOT_DIR;
-    const auto drive = standin::driveOf(root[0]);
+    const auto drive = standin::kernel32::driveOf(root[0]);
     return drive ? drive->type : DRIVE_NO_ROOT_DIR;
 }

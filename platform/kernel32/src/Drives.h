@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace standin {
+namespace standin::kernel32 {
 
 struct Drive {
     char letter;      // upper case
@@ -19,4 +19,4 @@ struct Drive {
 std::vector<Drive> drives();
 std::optional<Drive> driveOf(char letter);
 
-} // namespace standin
+} // namespace standin::kernel32

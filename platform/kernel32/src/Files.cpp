@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace standin {
+namespace standin::kernel32 {
 namespace {
 
 struct Claim {
@@ -43,7 +43,7 @@ ssize_t readStream(void* cookie, char* buffer, size_t size) {
 
 ssize_t writeStream(void* cookie, const char* buffer, size_t size) {
     auto* s = static_cast<Stream*>(cookie);
-    if (machine::Machine::current().takeFault("fwrite", s->windowsPath)) {
+    if (standin::machine::Machine::current().takeFault("fwrite", s->windowsPath)) {
         errno = ENOSPC;
         return -1;
     }
@@ -70,14 +70,14 @@ int closeStream(void* cookie) {
 
 bool isReadOnly(const std::string& hostPath) {
     const std::string path = canonical(hostPath);
-    const std::string list = machine::Machine::current().profile().text("files.readonly");
+    const std::string list = standin::machine::Machine::current().profile().text("files.readonly");
     size_t pos = 0;
     while (pos < list.size()) {
         const size_t end = std::min(list.find(';', pos), list.size());
         const std::string item = list.substr(pos, end - pos);
         pos = end + 1;
         if (item.empty()) continue;
-        if (const auto mapped = standin::hostPath(item); mapped && canonical(*mapped) == path)
+        if (const auto mapped = standin::kernel32::hostPath(item); mapped && canonical(*mapped) == path)
             return true;
     }
     struct stat st;
@@ -115,11 +115,11 @@ FILE* fopen(const char* windowsPath, const char* mode) {
         errno = EINVAL;
         return nullptr;
     }
-    if (machine::Machine::current().takeFault("fopen", windowsPath)) {
+    if (standin::machine::Machine::current().takeFault("fopen", windowsPath)) {
         errno = EACCES;
         return nullptr;
     }
-    const auto path = standin::hostPath(windowsPath);
+    const auto path = standin::kernel32::hostPath(windowsPath);
     if (!path) {
         errno = ENOENT;
         return nullptr;
@@ -143,4 +143,4 @@ FILE* fopen(const char* windowsPath, const char* mode) {
     return wrapped;
 }
 
-} // namespace standin
+} // namespace standin::kernel32

@@ -5,7 +5,7 @@ namespace {
 
 DWORD g_lastError = ERROR_SUCCESS;
 [[maybe_unused]] const bool g_resetHooked = [] {
-    machine::Machine::onReset([] { g_lastError = ERROR_SUCCESS; });
+    standin::machine::Machine::onReset([] { g_lastError = ERROR_SUCCESS; });
     return true;
 }();
 

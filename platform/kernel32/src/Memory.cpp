@@ -29,7 +29,7 @@ HANDLE WINAPI GetProcessHeap() {
 
 LPVOID WINAPI HeapAlloc(HANDLE hHeap, DWORD, SIZE_T dwBytes) {
     if (hHeap != &g_processHeap) return nullptr;
-    if (machine::Machine::current().takeFault("alloc", "bytes=" + std::to_string(dwBytes)))
+    if (standin::machine::Machine::current().takeFault("alloc", "bytes=" + std::to_string(dwBytes)))
         return nullptr;
     if (dwBytes > SIZE_T(-1) - sizeof(BlockHeader)) return nullptr;
     auto* header = static_cast<BlockHeader*>(std::calloc(1, sizeof(BlockHeader) + dwBytes));

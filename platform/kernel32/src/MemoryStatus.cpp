@@ -9,7 +9,7 @@
 namespace {
 
 uint64_t physicalMemory() {
-    const machine::Profile& profile = machine::Machine::current().profile();
+    const standin::machine::Profile& profile = standin::machine::Machine::current().profile();
     if (profile.text("memory.physical", "host") == "host") {
         const long pages = sysconf(_SC_PHYS_PAGES);
         const long size = sysconf(_SC_PAGESIZE);

@@ -31,7 +31,7 @@ std::string canonicalName(std::string_view name) {
 
 struct Module {
     std::string name; // canonical
-    std::vector<standin::ModuleExport> exports;
+    std::vector<standin::kernel32::ModuleExport> exports;
     // State of the current run, cleared when the machine is replaced.
     int loads = 0;
     bool removed = false;
@@ -47,7 +47,7 @@ struct Registry {
     Module program; // the program's own module (its instance handle)
 
     Registry() {
-        machine::Machine::onReset([this] {
+        standin::machine::Machine::onReset([this] {
             for (auto& m : modules) {
                 m->loads = 0;
                 m->removed = m->unloaded = false;
@@ -74,41 +74,41 @@ Registry& registry() {
 }
 
 void logLibrary(const char* what, const Module& m) {
-    machine::Machine::current().record("library", std::string(what) + " " + m.name + " " +
+    standin::machine::Machine::current().record("library", std::string(what) + " " + m.name + " " +
                                                       std::to_string(m.loads));
 }
 
-Module& scriptModule(const machine::ScriptLine& line) {
+Module& scriptModule(const standin::machine::ScriptLine& line) {
     Module* m = registry().find(line.words[1]);
-    if (!m) throw machine::ScriptError("there is no built-in module " + line.words[1]);
+    if (!m) throw standin::machine::ScriptError("there is no built-in module " + line.words[1]);
     return *m;
 }
 
-machine::StepRegistration g_removeLibrary("remove-library",
-                                          [](machine::Machine&, const machine::ScriptLine& line,
-                                             machine::StepState&) {
+standin::machine::StepRegistration g_removeLibrary("remove-library",
+                                          [](standin::machine::Machine&, const standin::machine::ScriptLine& line,
+                                             standin::machine::StepState&) {
                                               line.expectWords(2, "remove-library <module>");
                                               scriptModule(line).removed = true;
-                                              return machine::StepResult::Done;
+                                              return standin::machine::StepResult::Done;
                                           });
-machine::StepRegistration g_hideExport("hide-export",
-                                       [](machine::Machine&, const machine::ScriptLine& line,
-                                          machine::StepState&) {
+standin::machine::StepRegistration g_hideExport("hide-export",
+                                       [](standin::machine::Machine&, const standin::machine::ScriptLine& line,
+                                          standin::machine::StepState&) {
                                            line.expectWords(3, "hide-export <module> <function>");
                                            scriptModule(line).hidden.push_back(line.words[2]);
-                                           return machine::StepResult::Done;
+                                           return standin::machine::StepResult::Done;
                                        });
-machine::StepRegistration g_unloadModule("unload-module",
-                                         [](machine::Machine&, const machine::ScriptLine& line,
-                                            machine::StepState&) {
+standin::machine::StepRegistration g_unloadModule("unload-module",
+                                         [](standin::machine::Machine&, const standin::machine::ScriptLine& line,
+                                            standin::machine::StepState&) {
                                              line.expectWords(2, "unload-module <module>");
                                              scriptModule(line).unloaded = true;
-                                             return machine::StepResult::Done;
+                                             return standin::machine::StepResult::Done;
                                          });
 
 } // namespace
 
-namespace standin {
+namespace standin::kernel32 {
 
 void registerModule(std::string_view name, std::vector<ModuleExport> exports) {
     Registry& r = registry();
@@ -129,7 +129,7 @@ ImportDeclaration::ImportDeclaration(std::initializer_list<std::string_view> mod
 void loadDeclaredImports() {
     for (const std::string& name : registry().imports)
         if (!LoadLibraryA(name.c_str()))
-            machine::Machine::current().terminate(2, "the program needs " + name +
+            standin::machine::Machine::current().terminate(2, "the program needs " + name +
                                                          ", which this platform lacks");
 }
 
@@ -150,10 +150,10 @@ void unloadModule(std::string_view name) {
     if (Module* m = registry().find(name)) m->unloaded = true;
 }
 
-} // namespace standin
+} // namespace standin::kernel32
 
 HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName) {
-    machine::Machine& machine = machine::Machine::current();
+    standin::machine::Machine& machine = standin::machine::Machine::current();
     if (!lpLibFileName || !*lpLibFileName) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -213,7 +213,7 @@ HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName) {
 DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize) {
     std::string path;
     if (!hModule || hModule == reinterpret_cast<HMODULE>(&registry().program)) {
-        path = standin::programWindowsPath();
+        path = standin::kernel32::programWindowsPath();
     } else if (Module* m = registry().byHandle(hModule); m && m->loads > 0) {
         path = "C:\\WINDOWS\\SYSTEM\\" + m->name;
     } else {

@@ -3,15 +3,15 @@
 #include <winbase.h>
 
 DWORD WINAPI timeGetTime() {
-    return machine::Machine::current().clock().timeGetTime();
+    return standin::machine::Machine::current().clock().timeGetTime();
 }
 
 DWORD WINAPI GetTickCount() {
-    return machine::Machine::current().clock().timeGetTime();
+    return standin::machine::Machine::current().clock().timeGetTime();
 }
 
 void WINAPI Sleep(DWORD dwMilliseconds) {
-    machine::Machine& m = machine::Machine::current();
+    standin::machine::Machine& m = standin::machine::Machine::current();
     m.clock().sleepMs(dwMilliseconds);
     m.poll();
 }

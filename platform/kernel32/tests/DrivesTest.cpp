@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 TEST(Drives, TypesComeFromTheProfilesDriveList) {
-    machine::Machine::resetForTest().profile().set("drives", "C:fixed:/;d:cdrom:;E:removable:/mnt");
+    standin::machine::Machine::resetForTest().profile().set("drives", "C:fixed:/;d:cdrom:;E:removable:/mnt");
     EXPECT_EQ(GetDriveTypeA("C:"), UINT(DRIVE_FIXED));
     EXPECT_EQ(GetDriveTypeA("D:\\"), UINT(DRIVE_CDROM));
     EXPECT_EQ(GetDriveTypeA("e:"), UINT(DRIVE_REMOVABLE));

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-using machine::Machine;
+using standin::machine::Machine;
 
 TEST(Heap, BlocksComeZeroFilledAndAreCountedUntilFreed) {
     Machine::resetForTest();

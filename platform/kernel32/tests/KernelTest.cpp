@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 class Paths : public ::testing::Test {
 protected:
     void SetUp() override {
-        machine = &machine::Machine::resetForTest();
+        machine = &standin::machine::Machine::resetForTest();
         // ctest runs each test in a process of its own, side by side: one folder each.
         root = fs::path(testing::TempDir()) / ("standin-paths-" + std::to_string(getpid()));
         fs::remove_all(root);
@@ -31,7 +31,7 @@ protected:
         fs::current_path(saved);
         fs::remove_all(root);
     }
-    machine::Machine* machine = nullptr;
+    standin::machine::Machine* machine = nullptr;
     fs::path root;
     fs::path saved;
 };
@@ -51,12 +51,12 @@ TEST_F(Paths, WindowsPathsMapToTheHostWithCaseInsensitiveFallback) {
         {"E:\\Media\\New File.log", r + "/Media/New File.log"}, // created files keep their case
         {"E:\\", r},
     };
-    for (const Case& c : cases) EXPECT_EQ(standin::hostPath(c.windows), c.host) << c.windows;
-    EXPECT_EQ(standin::hostPath("D:\\setup.exe"), std::nullopt) << "no medium";
-    EXPECT_EQ(standin::hostPath("Q:\\x"), std::nullopt) << "no such drive";
-    EXPECT_EQ(standin::windowsPath(r + "/Media/Wall.BMP"), "E:\\Media\\Wall.BMP")
+    for (const Case& c : cases) EXPECT_EQ(standin::kernel32::hostPath(c.windows), c.host) << c.windows;
+    EXPECT_EQ(standin::kernel32::hostPath("D:\\setup.exe"), std::nullopt) << "no medium";
+    EXPECT_EQ(standin::kernel32::hostPath("Q:\\x"), std::nullopt) << "no such drive";
+    EXPECT_EQ(standin::kernel32::windowsPath(r + "/Media/Wall.BMP"), "E:\\Media\\Wall.BMP")
         << "the longest root that holds it";
-    EXPECT_EQ(standin::windowsPath("/usr/share"), "C:\\usr\\share");
+    EXPECT_EQ(standin::kernel32::windowsPath("/usr/share"), "C:\\usr\\share");
 }
 
 TEST_F(Paths, RelativePathsAndTheCurrentDirectory) {
@@ -64,8 +64,8 @@ TEST_F(Paths, RelativePathsAndTheCurrentDirectory) {
     char cwd[MAX_PATH];
     ASSERT_GT(GetCurrentDirectoryA(sizeof cwd, cwd), 0u);
     EXPECT_STREQ(cwd, "E:\\Media");
-    EXPECT_EQ(standin::hostPath("wall.bmp"), root.string() + "/Media/Wall.BMP");
-    EXPECT_EQ(standin::hostPath("\\Media"), root.string() + "/Media") << "rooted on this drive";
+    EXPECT_EQ(standin::kernel32::hostPath("wall.bmp"), root.string() + "/Media/Wall.BMP");
+    EXPECT_EQ(standin::kernel32::hostPath("\\Media"), root.string() + "/Media") << "rooted on this drive";
     EXPECT_EQ(GetCurrentDirectoryA(3, cwd), DWORD(strlen("E:\\Media") + 1)) << "size needed";
     EXPECT_FALSE(SetCurrentDirectoryA("E:\\no such folder"));
 }
@@ -86,7 +86,7 @@ TEST_F(Paths, DrivesComeFromTheProfile) {
 }
 
 TEST(Environment, TheProfileOverlaysTheHostEnvironment) {
-    machine::Machine& m = machine::Machine::resetForTest();
+    standin::machine::Machine& m = standin::machine::Machine::resetForTest();
     setenv("STANDIN_TEST_HOST_VAR", "from host", 1);
     setenv("D3DPATH", "C:\\host", 1);
     m.profile().set("env.STANDIN_TEST_PROFILE_VAR", "C:\\media");
@@ -98,13 +98,13 @@ TEST(Environment, TheProfileOverlaysTheHostEnvironment) {
     EXPECT_EQ(GetEnvironmentVariableA("D3DPATH", buffer, sizeof buffer), 0u)
         << "unset by the default profile";
     EXPECT_EQ(GetLastError(), DWORD(ERROR_ENVVAR_NOT_FOUND));
-    standin::applyProcessProfile();
+    standin::kernel32::applyProcessProfile();
     EXPECT_EQ(std::getenv("D3DPATH"), nullptr);
     EXPECT_STREQ(std::getenv("STANDIN_TEST_PROFILE_VAR"), "C:\\media");
 }
 
 TEST(MemoryStatus, PhysicalMemoryComesFromTheProfileAndTheOldRecordCapsIt) {
-    machine::Machine& m = machine::Machine::resetForTest();
+    standin::machine::Machine& m = standin::machine::Machine::resetForTest();
     m.profile().set("memory.physical", "66584576");
     MEMORYSTATUS status{};
     GlobalMemoryStatus(&status);

@@ -16,17 +16,17 @@ int WINAPI probeExport() {
     return 42;
 }
 
-standin::ModuleRegistration g_probe("probe.dll",
+standin::kernel32::ModuleRegistration g_probe("probe.dll",
                                     {{"ProbeCreate", reinterpret_cast<void*>(probeExport)}});
 
 } // namespace
 
 TEST(Modules, NamesMatchWithoutCaseAndLoadsAreCounted) {
-    machine::Machine& m = machine::Machine::resetForTest();
+    standin::machine::Machine& m = standin::machine::Machine::resetForTest();
     const HMODULE a = LoadLibraryA("Probe.DLL");
     ASSERT_TRUE(a);
     EXPECT_EQ(LoadLibrary("probe"), a);
-    EXPECT_EQ(standin::loadCount("PROBE.dll"), 2);
+    EXPECT_EQ(standin::kernel32::loadCount("PROBE.dll"), 2);
     EXPECT_EQ(GetModuleHandleA("probe.dll"), a);
     const auto create = reinterpret_cast<int(WINAPI*)()>(GetProcAddress(a, "ProbeCreate"));
     ASSERT_TRUE(create);
@@ -43,7 +43,7 @@ TEST(Modules, NamesMatchWithoutCaseAndLoadsAreCounted) {
 }
 
 TEST(Modules, AFileNamedLikeAModuleIsNeverLoaded) {
-    machine::Machine::resetForTest();
+    standin::machine::Machine::resetForTest();
     const std::string planted = std::string(testing::TempDir()) + "/Planted.dll";
     std::FILE* f = std::fopen(planted.c_str(), "wb");
     ASSERT_TRUE(f);
@@ -58,17 +58,17 @@ TEST(Modules, AFileNamedLikeAModuleIsNeverLoaded) {
 }
 
 TEST(Modules, InjectedFaultsRemoveModulesHideExportsAndUnloadThem) {
-    machine::Machine& m = machine::Machine::resetForTest();
+    standin::machine::Machine& m = standin::machine::Machine::resetForTest();
     m.script().loadText("hide-export probe.dll ProbeCreate\nunload-module probe\n");
     const HMODULE h = LoadLibraryA("probe.dll");
     m.poll();
     EXPECT_EQ(GetProcAddress(h, "ProbeCreate"), nullptr);
     EXPECT_EQ(GetModuleHandleA("probe.dll"), nullptr) << "unloaded behind the program's back";
-    standin::removeModule("probe.dll");
+    standin::kernel32::removeModule("probe.dll");
     EXPECT_EQ(LoadLibraryA("probe.dll"), nullptr);
     m.faults().failNext("LoadLibrary", ERROR_NOT_ENOUGH_MEMORY);
     // A reset undoes every injected change; the next load fails only by the injected fault.
-    machine::Machine& fresh = machine::Machine::resetForTest();
+    standin::machine::Machine& fresh = standin::machine::Machine::resetForTest();
     fresh.faults().failNext("LoadLibrary", ERROR_NOT_ENOUGH_MEMORY);
     EXPECT_EQ(LoadLibraryA("probe.dll"), nullptr);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_NOT_ENOUGH_MEMORY));
@@ -76,9 +76,9 @@ TEST(Modules, InjectedFaultsRemoveModulesHideExportsAndUnloadThem) {
 }
 
 TEST(Modules, DeclaredImportsAreLoadedBeforeTheProgramRuns) {
-    machine::Machine::resetForTest();
-    static standin::ImportDeclaration imports{"Probe.dll"};
-    standin::loadDeclaredImports();
+    standin::machine::Machine::resetForTest();
+    static standin::kernel32::ImportDeclaration imports{"Probe.dll"};
+    standin::kernel32::loadDeclaredImports();
     EXPECT_NE(GetModuleHandleA("probe.dll"), nullptr);
     EXPECT_NE(GetModuleHandleA(nullptr), nullptr) << "the program's own module";
     char name[MAX_PATH];

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-namespace machine {
+namespace standin::machine {
 
 Clock::Clock(Mode mode, uint32_t startMs)
     : mode_(mode), startMs_(startMs), realStart_(std::chrono::steady_clock::now()) {}
@@ -43,4 +43,4 @@ void Clock::sleepMs(uint32_t ms) {
     waitUntilUs(nowUs() + uint64_t(ms) * 1000);
 }
 
-} // namespace machine
+} // namespace standin::machine

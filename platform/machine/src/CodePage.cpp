@@ -1,6 +1,6 @@
 #include "machine/CodePage.h"
 
-namespace machine {
+namespace standin::machine {
 namespace {
 
 // The code points of bytes 0x80-0x9F (0: unused byte). The rest of the page is Latin-1.
@@ -24,4 +24,4 @@ int unicodeToWindows1252(uint32_t codePoint) {
     return -1;
 }
 
-} // namespace machine
+} // namespace standin::machine

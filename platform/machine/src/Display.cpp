@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-namespace machine {
+namespace standin::machine {
 namespace {
 
 // Dark and light primaries, greys and two tints: the colours every palette keeps.
@@ -332,4 +332,4 @@ void Display::presented(std::string_view how, uint32_t flags) {
     machine_.record("present", std::string(how) + " " + hex);
 }
 
-} // namespace machine
+} // namespace standin::machine

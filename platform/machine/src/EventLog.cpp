@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace machine {
+namespace standin::machine {
 
 EventLog::~EventLog() {
     if (file_) std::fclose(file_);
@@ -68,4 +68,4 @@ std::string quoted(std::string_view text) {
     return out;
 }
 
-} // namespace machine
+} // namespace standin::machine

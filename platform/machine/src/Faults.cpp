@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace machine {
+namespace standin::machine {
 
 void Faults::failNext(std::string_view op, int32_t code, int count, std::string_view filter) {
     if (count <= 0) return;
@@ -34,4 +34,4 @@ bool Faults::pending(std::string_view op) const {
                        [op](const Entry& e) { return e.op == op; });
 }
 
-} // namespace machine
+} // namespace standin::machine

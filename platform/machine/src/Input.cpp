@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace machine {
+namespace standin::machine {
 
 void Input::key(uint8_t dik, bool down) {
     const Key* k = keyByDik(dik);
@@ -174,4 +174,4 @@ StepRegistration g_wheel("wheel", [](Machine& m, const ScriptLine& line, StepSta
 
 } // namespace
 
-} // namespace machine
+} // namespace standin::machine

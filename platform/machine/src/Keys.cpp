@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-namespace machine {
+namespace standin::machine {
 namespace {
 
 constexpr Key kKeys[] = {
@@ -162,4 +162,4 @@ std::optional<Keystroke> keystrokeFor(char c) {
     return std::nullopt;
 }
 
-} // namespace machine
+} // namespace standin::machine

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 
-namespace machine {
+namespace standin::machine {
 namespace {
 
 Machine* g_machine = nullptr;
@@ -344,4 +344,4 @@ void Machine::registerSteps() {
     });
 }
 
-} // namespace machine
+} // namespace standin::machine

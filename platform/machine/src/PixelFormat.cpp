@@ -1,6 +1,6 @@
 #include "machine/PixelFormat.h"
 
-namespace machine {
+namespace standin::machine {
 
 Channel channelOf(uint32_t mask) {
     if (mask == 0) return {};
@@ -109,4 +109,4 @@ void writePixel(const PixelFormat& f, uint8_t* row, int x, uint32_t raw) {
     }
 }
 
-} // namespace machine
+} // namespace standin::machine

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <unistd.h>
 
-namespace machine {
+namespace standin::machine {
 namespace {
 
 std::string_view trim(std::string_view s) {
@@ -143,4 +143,4 @@ std::vector<std::string> Profile::keysWithPrefix(std::string_view prefix) const 
     return keys;
 }
 
-} // namespace machine
+} // namespace standin::machine

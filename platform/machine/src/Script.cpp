@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace machine {
+namespace standin::machine {
 namespace {
 
 std::map<std::string, StepHandler, std::less<>>& globalSteps() {
@@ -138,4 +138,4 @@ void Script::run(Machine& machine) {
     }
 }
 
-} // namespace machine
+} // namespace standin::machine

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using machine::Clock;
+using standin::machine::Clock;
 
 TEST(Clock, VirtualTimeMovesOnlyWhenTold) {
     Clock c(Clock::Mode::Virtual, 0);

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace machine;
+using namespace standin::machine;
 
 TEST(Display, StartsInTheDesktopModeAndSwitchesToACleanFramebuffer) {
     Machine& m = Machine::resetForTest();

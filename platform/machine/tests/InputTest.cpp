@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace machine;
+using namespace standin::machine;
 
 namespace {
 

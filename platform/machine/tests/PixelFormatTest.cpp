@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace machine;
+using namespace standin::machine;
 
 TEST(PixelFormat, EveryDirectValueSurvivesARoundTripThroughRgb) {
     for (const PixelFormat& f : {PixelFormat::rgb565(), PixelFormat::rgb555()}) {

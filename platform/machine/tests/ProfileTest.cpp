@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
-using machine::Profile;
+using standin::machine::Profile;
 
 TEST(Profile, FileThenOverridesWinOverDefaults) {
     const std::string path = testing::TempDir() + "/profile.txt";

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace machine;
+using namespace standin::machine;
 
 TEST(Script, ParsesWordsQuotesAndComments) {
     const auto lines = Script::parse("# comment\n\nmenu \"File>Save As...\"  # trailing\n"

@@ -19,7 +19,7 @@ constexpr size_t kMappedBytes = 4096; // the cell area rounded up to a page
 // Maps the display file shared, at the adapter's address when that is free. A file that cannot
 // be had leaves the program memory of its own, with a clear message: it still runs, unseen.
 uint16_t* mapTextMemory() {
-    const std::string path = machine::Machine::current().profile().text("mda.file");
+    const std::string path = standin::machine::Machine::current().profile().text("mda.file");
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     struct stat st {};
     if (fd >= 0 && fstat(fd, &st) == 0 &&
@@ -43,17 +43,17 @@ uint16_t* mapTextMemory() {
 }
 
 // dump mda <file.txt>: writes the display as 25 lines of text.
-machine::StepRegistration g_dumpMda("dump mda", [](machine::Machine&,
-                                                   const machine::ScriptLine& line,
-                                                   machine::StepState&) {
-    if (line.words.size() != 3) throw machine::ScriptError("dump mda takes a file name");
+standin::machine::StepRegistration g_dumpMda("dump mda", [](standin::machine::Machine&,
+                                                   const standin::machine::ScriptLine& line,
+                                                   standin::machine::StepState&) {
+    if (line.words.size() != 3) throw standin::machine::ScriptError("dump mda takes a file name");
     std::FILE* f = std::fopen(line.words[2].c_str(), "w");
-    if (!f) throw machine::ScriptError("cannot write " + line.words[2]);
+    if (!f) throw standin::machine::ScriptError("cannot write " + line.words[2]);
     const std::string text = mdaCellsAsText(MdaTextMemory());
     const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
     if (std::fclose(f) != 0 || !written)
-        throw machine::ScriptError("cannot write " + line.words[2]);
-    return machine::StepResult::Done;
+        throw standin::machine::ScriptError("cannot write " + line.words[2]);
+    return standin::machine::StepResult::Done;
 });
 
 } // namespace

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
         } else
             path = argv[i];
     }
-    if (path.empty()) path = machine::Machine::current().profile().text("mda.file");
+    if (path.empty()) path = standin::machine::Machine::current().profile().text("mda.file");
 
     const uint16_t* cells = mapForReading(path);
     if (!cells) {

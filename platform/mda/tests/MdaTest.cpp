@@ -23,7 +23,7 @@ std::string readFile(const std::string& path) {
 TEST(MdaTextMemory, CellsAreTheSharedFileAndStayAfterUse) {
     const std::string path = testing::TempDir() + "/mda-test.bin";
     std::remove(path.c_str());
-    machine::Machine::resetForTest().profile().set("mda.file", path);
+    standin::machine::Machine::resetForTest().profile().set("mda.file", path);
 
     uint16_t* cells = MdaTextMemory();
     EXPECT_EQ(cells, MdaTextMemory());

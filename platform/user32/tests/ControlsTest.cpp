@@ -41,7 +41,7 @@ protected:
     }
 
     void keyDown(const char* name, bool down) {
-        machine->input().key(machine::keyByName(name)->dik, down);
+        machine->input().key(standin::machine::keyByName(name)->dik, down);
     }
 
     // Presses key while modifier is held.
@@ -66,11 +66,11 @@ TEST_F(Controls, APushButtonClicksWhenReleasedOverItAndTheWholeWParamIsItsId) {
     forget();
     const POINT c = centreOf(b);
     machine->input().moveTo(c.x, c.y);
-    machine->input().button(machine::MouseButton::Left, true);
+    machine->input().button(standin::machine::MouseButton::Left, true);
     pump();
     EXPECT_TRUE(SendMessageA(b, BM_GETSTATE, 0, 0) & BST_PUSHED);
     machine->input().moveTo(c.x + 200, c.y + 100);
-    machine->input().button(machine::MouseButton::Left, false);
+    machine->input().button(standin::machine::MouseButton::Left, false);
     pump();
     EXPECT_TRUE(commands(main).empty());
     EXPECT_FALSE(SendMessageA(b, BM_GETSTATE, 0, 0) & BST_PUSHED);
@@ -251,7 +251,7 @@ protected:
     }
 
     HWND droppedList() const {
-        for (const standin::WindowInfo& w : standin::windowTree())
+        for (const standin::user32::WindowInfo& w : standin::user32::windowTree())
             if (w.className == "ComboLBox" && w.visible) return w.hwnd;
         return nullptr;
     }
@@ -447,15 +447,15 @@ TEST_F(Controls, ToolButtonsSendTheirCommandsAndSeparatorsAndDisabledButtonsNoth
     EXPECT_EQ(fourth.left, second.right + 8);
 
     // The script finds tool buttons by their text or command.
-    const auto saveRect = standin::toolButtonOnScreen("savebtn");
+    const auto saveRect = standin::user32::toolButtonOnScreen("savebtn");
     ASSERT_TRUE(saveRect);
-    EXPECT_EQ(standin::toolButtonOnScreen("#102")->left, saveRect->right);
+    EXPECT_EQ(standin::user32::toolButtonOnScreen("#102")->left, saveRect->right);
     forget();
     SendMessageA(bar, TB_ENABLEBUTTON, 101, FALSE);
     EXPECT_FALSE(SendMessageA(bar, TB_ISBUTTONENABLED, 101, 0));
     clickButton(0);
     EXPECT_TRUE(commands(main).empty());
-    EXPECT_FALSE(standin::toolButtonOnScreen("SaveBtn"));
+    EXPECT_FALSE(standin::user32::toolButtonOnScreen("SaveBtn"));
     DestroyWindow(bar);
     ImageList_Destroy(images);
     DeleteObject(strip);

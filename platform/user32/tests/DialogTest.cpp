@@ -181,7 +181,7 @@ TEST_F(Dialogs, TheScriptSelectsComboItemsAndEveryCommitReachesTheProcedure) {
     EXPECT_EQ(g_seen.commits[2], std::make_pair(1016, LRESULT(&kDevices[0])));
     // An item the box does not have fails the step.
     script("wait dialog 147\nselect \"1016\" \"Voodoo\"\n");
-    EXPECT_THROW(run(kDeviceDialogId, deviceProc), machine::ScriptError);
+    EXPECT_THROW(run(kDeviceDialogId, deviceProc), standin::machine::ScriptError);
 }
 
 TEST_F(Dialogs, TabAndShiftTabWalkTheTabStopsAndArrowsStayInAComboBox) {
@@ -190,12 +190,12 @@ TEST_F(Dialogs, TabAndShiftTabWalkTheTabStopsAndArrowsStayInAComboBox) {
     ShowWindow(d, SW_SHOWNORMAL);
     // A modeless dialog's keys go through IsDialogMessageA in the program's loop.
     auto keys = [&](std::initializer_list<const char*> names, bool shift = false) {
-        if (shift) machine->input().key(machine::dik::LShift, true);
+        if (shift) machine->input().key(standin::machine::dik::LShift, true);
         for (const char* n : names) {
-            machine->input().key(machine::keyByName(n)->dik, true);
-            machine->input().key(machine::keyByName(n)->dik, false);
+            machine->input().key(standin::machine::keyByName(n)->dik, true);
+            machine->input().key(standin::machine::keyByName(n)->dik, false);
         }
-        if (shift) machine->input().key(machine::dik::LShift, false);
+        if (shift) machine->input().key(standin::machine::dik::LShift, false);
         MSG m;
         while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
             if (!IsDialogMessageA(d, &m)) {
@@ -225,7 +225,7 @@ TEST_F(Dialogs, NobodyToAnswerCancelsTheDialogOrFailsTheRun) {
     EXPECT_EQ(run(kDeviceDialogId, deviceProc), 2);
     EXPECT_EQ(machine->log().recordsOf("dialog").at(1).text, "unanswered #147 cancel");
     machine->profile().set("automation.unanswered", "fail");
-    EXPECT_THROW(run(kDeviceDialogId, deviceProc), machine::ScriptError);
+    EXPECT_THROW(run(kDeviceDialogId, deviceProc), standin::machine::ScriptError);
     pump();
     EXPECT_TRUE(IsWindowEnabled(main));
 }

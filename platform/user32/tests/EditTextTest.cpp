@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-using standin::ui::EditText;
+using standin::user32::EditText;
 
 TEST(EditText, LineEndsBecomePairsInAMultiLineTextAndGoInASingleLineOne) {
     EditText multi(true), single(false);

@@ -7,7 +7,7 @@
 namespace {
 
 uint8_t dikOf(const char* name) {
-    return machine::keyByName(name)->dik;
+    return standin::machine::keyByName(name)->dik;
 }
 
 } // namespace
@@ -20,7 +20,7 @@ TEST_F(Input, KeysGoToTheFocusWindowWithTheirScanCodesAndTransitions) {
     SetFocus(edit);
     pump();
     forget();
-    machine::Input& in = machine->input();
+    standin::machine::Input& in = machine->input();
     in.key(dikOf("Up"), true);
     in.key(dikOf("Up"), true); // held: a repeat
     in.key(dikOf("Up"), false);
@@ -39,10 +39,10 @@ TEST_F(Input, KeysGoToTheFocusWindowWithTheirScanCodesAndTransitions) {
 
     // With Alt held keys are system keys; Print Screen goes down and up like any key.
     forget();
-    in.key(machine::dik::LMenu, true);
+    in.key(standin::machine::dik::LMenu, true);
     in.key(dikOf("X"), true);
     in.key(dikOf("X"), false);
-    in.key(machine::dik::LMenu, false);
+    in.key(standin::machine::dik::LMenu, false);
     in.key(dikOf("PrintScreen"), true);
     in.key(dikOf("PrintScreen"), false);
     pump();
@@ -87,7 +87,7 @@ TEST_F(Input, MouseMessagesCarrySignedClientCoordinatesAndFollowTheCapture) {
     const HWND child = create("child", WS_CHILD | WS_VISIBLE, 20, 30, 50, 50, main);
     pump();
     forget();
-    machine::Input& in = machine->input();
+    standin::machine::Input& in = machine->input();
     in.moveTo(125, 135);
     pump();
     ASSERT_TRUE(last(child, WM_MOUSEMOVE));
@@ -97,7 +97,7 @@ TEST_F(Input, MouseMessagesCarrySignedClientCoordinatesAndFollowTheCapture) {
 
     SetCapture(child);
     in.moveTo(50, 60); // outside both windows
-    in.button(machine::MouseButton::Left, true);
+    in.button(standin::machine::MouseButton::Left, true);
     pump();
     ASSERT_TRUE(last(child, WM_LBUTTONDOWN));
     EXPECT_EQ(GET_X_LPARAM(last(child, WM_LBUTTONDOWN)->lParam), 50 - 120);
@@ -105,7 +105,7 @@ TEST_F(Input, MouseMessagesCarrySignedClientCoordinatesAndFollowTheCapture) {
     EXPECT_TRUE(last(child, WM_LBUTTONDOWN)->wParam & MK_LBUTTON);
     ReleaseCapture();
     EXPECT_TRUE(last(child, WM_CAPTURECHANGED));
-    in.button(machine::MouseButton::Left, false);
+    in.button(standin::machine::MouseButton::Left, false);
     pump();
     EXPECT_FALSE(last(child, WM_LBUTTONUP)) << "nothing under the pointer takes it";
 }
@@ -117,7 +117,7 @@ TEST_F(Input, AClickOnAnInactiveWindowActivatesItFirst) {
     pump();
     forget();
     machine->input().moveTo(50, 50);
-    machine->input().button(machine::MouseButton::Left, true);
+    machine->input().button(standin::machine::MouseButton::Left, true);
     pump();
     EXPECT_EQ(GetActiveWindow(), a);
     EXPECT_EQ(received(a, {WM_MOUSEACTIVATE, WM_ACTIVATE, WM_LBUTTONDOWN}),
@@ -185,14 +185,14 @@ TEST_F(Input, TheCursorFollowsTheClassAndTheShowCount) {
     const HWND w = create("w", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
     pump();
     machine->input().moveTo(10, 10);
-    EXPECT_EQ(machine->input().cursor(), machine::CursorShape::Arrow);
+    EXPECT_EQ(machine->input().cursor(), standin::machine::CursorShape::Arrow);
     const HCURSOR cross = LoadCursorA(nullptr, IDC_CROSS);
     ASSERT_TRUE(cross);
     SetClassLongA(w, GCL_HCURSOR, LONG_PTR(cross));
     machine->input().moveTo(11, 10);
-    EXPECT_EQ(machine->input().cursor(), machine::CursorShape::Cross);
+    EXPECT_EQ(machine->input().cursor(), standin::machine::CursorShape::Cross);
     EXPECT_EQ(ShowCursor(FALSE), -1);
-    EXPECT_EQ(machine->input().cursor(), machine::CursorShape::Hidden);
+    EXPECT_EQ(machine->input().cursor(), standin::machine::CursorShape::Hidden);
     EXPECT_EQ(ShowCursor(TRUE), 0);
     ICONINFO info{};
     ASSERT_TRUE(GetIconInfo(cross, &info));

@@ -90,7 +90,7 @@ TEST_F(Menus, AGrayedItemCannotBeChosen) {
     forget();
     runScript("press Alt+F\npress S\npress Escape\n");
     EXPECT_TRUE(commands(main).empty());
-    EXPECT_THROW(runScript("menu \"File>Save\"\n"), machine::ScriptError);
+    EXPECT_THROW(runScript("menu \"File>Save\"\n"), standin::machine::ScriptError);
 }
 
 TEST_F(Menus, TheKeyboardOpensWalksAndChooses) {
@@ -129,11 +129,11 @@ TEST_F(Menus, AcceleratorsSendTheirCommandsAtOnceWithoutAMenuLoop) {
     // accelerator sent, it sent before TranslateAcceleratorA returned.
     auto translate = [&](std::initializer_list<const char*> keys, bool alt) {
         forget();
-        const uint8_t altKey = machine::keyByName("Alt")->dik;
+        const uint8_t altKey = standin::machine::keyByName("Alt")->dik;
         if (alt) machine->input().key(altKey, true);
         for (const char* k : keys) {
-            machine->input().key(machine::keyByName(k)->dik, true);
-            machine->input().key(machine::keyByName(k)->dik, false);
+            machine->input().key(standin::machine::keyByName(k)->dik, true);
+            machine->input().key(standin::machine::keyByName(k)->dik, false);
         }
         if (alt) machine->input().key(altKey, false);
         std::vector<WPARAM> sent;

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-using machine::Machine;
+using standin::machine::Machine;
 
 TEST(MessageBox, ScriptAnswersInOrderAndEveryBoxIsLogged) {
     Machine& m = Machine::resetForTest();
@@ -25,13 +25,13 @@ TEST(MessageBox, UnansweredTakesTheDefaultButtonOrFails) {
     EXPECT_EQ(MessageBoxA(nullptr, "q", "c", MB_YESNOCANCEL | MB_DEFBUTTON2), IDNO);
     EXPECT_NE(m.log().recordsOf("box").back().text.find("unanswered"), std::string::npos);
     m.profile().set("automation.unanswered", "fail");
-    EXPECT_THROW(MessageBoxA(nullptr, "q", "c", MB_OK), machine::ScriptError);
+    EXPECT_THROW(MessageBoxA(nullptr, "q", "c", MB_OK), standin::machine::ScriptError);
 }
 
 TEST(MessageBox, AnAnswerTheBoxCannotTakeFailsTheRun) {
     Machine& m = Machine::resetForTest();
     m.script().loadText("answer box Yes\n");
-    EXPECT_THROW(MessageBoxA(nullptr, "just OK", "c", MB_OK), machine::ScriptError);
+    EXPECT_THROW(MessageBoxA(nullptr, "just OK", "c", MB_OK), standin::machine::ScriptError);
 }
 
 TEST(MessageBox, TheLogNamesTheOwnerByItsCaption) {

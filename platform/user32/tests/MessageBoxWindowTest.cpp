@@ -11,10 +11,10 @@ protected:
         UiTest::SetUp();
         main = mainWindow();
         // look: what the screen shows while the box is up.
-        machine->script().registerStep("look", [this](machine::Machine&, const machine::ScriptLine&,
-                                                      machine::StepState&) {
+        machine->script().registerStep("look", [this](standin::machine::Machine&, const standin::machine::ScriptLine&,
+                                                      standin::machine::StepState&) {
             seen = {};
-            for (const standin::WindowInfo& w : standin::windowTree()) {
+            for (const standin::user32::WindowInfo& w : standin::user32::windowTree()) {
                 if (w.className == "#32770" && !w.parent) {
                     seen.box = w.hwnd;
                     seen.boxRect = w.windowRect;
@@ -28,7 +28,7 @@ protected:
             }
             seen.ownerEnabled = IsWindowEnabled(main);
             seen.active = GetActiveWindow();
-            return machine::StepResult::Done;
+            return standin::machine::StepResult::Done;
         });
     }
 

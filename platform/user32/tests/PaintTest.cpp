@@ -113,17 +113,17 @@ TEST_F(Painting, VisibleRegionsLeaveOutWindowsAboveChildrenAndWhatTheParentClips
     const HWND back = create("back", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200);
     const HWND front = create("front", WS_POPUP | WS_VISIBLE, 100, 100, 200, 200);
     const HWND child = create("child", WS_CHILD | WS_VISIBLE, 150, 10, 100, 50, back);
-    const auto region = standin::visibleRegion(back, standin::WindowArea::Client);
+    const auto region = standin::user32::visibleRegion(back, standin::user32::WindowArea::Client);
     EXPECT_EQ(area(region), 200L * 200 - 100L * 100 - 50L * 50);
     EXPECT_FALSE(covers(region, 150, 150)) << "under the front window";
     EXPECT_FALSE(covers(region, 160, 20)) << "under the child";
     EXPECT_TRUE(covers(region, 10, 10));
-    const auto childRegion = standin::visibleRegion(child, standin::WindowArea::Client);
+    const auto childRegion = standin::user32::visibleRegion(child, standin::user32::WindowArea::Client);
     EXPECT_EQ(area(childRegion), 50L * 50) << "cut to the parent's client area";
-    EXPECT_EQ(standin::areaOrigin(child, standin::WindowArea::Client).x, 150);
+    EXPECT_EQ(standin::user32::areaOrigin(child, standin::user32::WindowArea::Client).x, 150);
     ShowWindow(front, SW_MINIMIZE);
-    EXPECT_TRUE(standin::visibleRegion(front, standin::WindowArea::Whole).empty());
-    EXPECT_EQ(area(standin::visibleRegion(back, standin::WindowArea::Client)),
+    EXPECT_TRUE(standin::user32::visibleRegion(front, standin::user32::WindowArea::Whole).empty());
+    EXPECT_EQ(area(standin::user32::visibleRegion(back, standin::user32::WindowArea::Client)),
               200L * 200 - 50L * 50);
 }
 
@@ -132,7 +132,7 @@ TEST_F(Painting, AWindowsFrameNeverDrawsOverAWindowAboveIt) {
     const HWND above = create("above", WS_POPUP | WS_VISIBLE, 100, 10, 120, 80);
     const RECT aboveRect{100, 10, 220, 90};
     paint(aboveRect, 0xFF00FF);
-    const uint64_t version = standin::windowLayoutVersion();
+    const uint64_t version = standin::user32::windowLayoutVersion();
     // The lower window's frame is drawn again: activation changes its caption colour.
     SetActiveWindow(below);
     SetWindowPos(above, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -141,7 +141,7 @@ TEST_F(Painting, AWindowsFrameNeverDrawsOverAWindowAboveIt) {
     for (int y = aboveRect.top; y < aboveRect.bottom; ++y)
         for (int x = aboveRect.left; x < aboveRect.right; ++x)
             ASSERT_EQ(pixel(x, y), 0xFF00FFu) << x << "," << y;
-    EXPECT_GT(standin::windowLayoutVersion(), version);
+    EXPECT_GT(standin::user32::windowLayoutVersion(), version);
     // Where it is not covered, the frame is there.
     EXPECT_NE(pixel(25, 22), machine->display().rgbOf(machine->display().rawColour(0x008080)));
 }

@@ -14,7 +14,7 @@ RECT rectOf(HWND w) {
 }
 
 bool onTaskbar(HWND w) {
-    const auto bar = standin::taskbarWindows();
+    const auto bar = standin::user32::taskbarWindows();
     return std::find(bar.begin(), bar.end(), w) != bar.end();
 }
 
@@ -168,7 +168,7 @@ TEST_F(Placement, TheCloseBoxAndTheHostCloseButtonAskTheWindowToClose) {
     EXPECT_EQ(last(w, WM_SYSCOMMAND)->wParam, WPARAM(SC_CLOSE)) << "exactly, low bits clear";
     EXPECT_TRUE(last(w, WM_CLOSE));
     forget();
-    machine->notify(machine::MachineEvent::CloseRequested);
+    machine->notify(standin::machine::MachineEvent::CloseRequested);
     pump();
     EXPECT_TRUE(last(w, WM_CLOSE));
 }

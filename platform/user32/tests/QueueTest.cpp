@@ -44,7 +44,7 @@ TEST_F(Queue, PeekWithoutRemovingLeavesTheMessageAndFiltersSelect) {
     ASSERT_TRUE(PeekMessageA(&m, b, 0, 0, PM_REMOVE));
     EXPECT_EQ(m.message, UINT(WM_USER + 5));
     EXPECT_FALSE(PeekMessageA(&m, nullptr, WM_USER + 1, WM_USER + 9, PM_REMOVE));
-    EXPECT_EQ(standin::queuedMessages().size(), 1u);
+    EXPECT_EQ(standin::user32::queuedMessages().size(), 1u);
     EXPECT_FALSE(PostMessageA(reinterpret_cast<HWND>(0x7777), WM_USER, 0, 0));
 }
 
@@ -67,7 +67,7 @@ TEST_F(Queue, AWaitWithNothingAheadIsAStall) {
     try {
         GetMessageA(&m, nullptr, 0, 0);
         FAIL() << "GetMessageA came back with nothing to give";
-    } catch (const machine::ScriptError& e) {
+    } catch (const standin::machine::ScriptError& e) {
         EXPECT_NE(std::string(e.what()).find("GetMessageA"), std::string::npos);
     }
     EXPECT_EQ(machine->log().recordsOf("stall").size(), 1u);
@@ -86,15 +86,15 @@ TEST_F(Queue, TimersAreCoalescedWithoutCatchUpAndStopWhenKilled) {
     ASSERT_TRUE(GetMessageA(&m, nullptr, 0, 0));
     EXPECT_EQ(m.message, UINT(WM_TIMER));
     EXPECT_EQ(machine->clock().nowUs() / 1000, 3500u + 1000u) << "next = delivery + period";
-    ASSERT_EQ(standin::timers().size(), 1u);
+    ASSERT_EQ(standin::user32::timers().size(), 1u);
     EXPECT_TRUE(KillTimer(w, 1));
     EXPECT_FALSE(KillTimer(w, 1));
-    EXPECT_TRUE(standin::timers().empty());
+    EXPECT_TRUE(standin::user32::timers().empty());
     // Periods below the minimum are raised to it; destroying the window ends its timers.
     SetTimer(w, 2, 1, nullptr);
-    EXPECT_EQ(standin::timers().front().periodMs, 10u);
+    EXPECT_EQ(standin::user32::timers().front().periodMs, 10u);
     DestroyWindow(w);
-    EXPECT_TRUE(standin::timers().empty());
+    EXPECT_TRUE(standin::user32::timers().empty());
 }
 
 namespace {

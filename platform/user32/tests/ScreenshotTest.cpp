@@ -45,17 +45,17 @@ protected:
         UiTest::SetUp();
         machine->script().registerStep(
             "shoot",
-            [this](machine::Machine&, const machine::ScriptLine& line, machine::StepState&) {
+            [this](standin::machine::Machine&, const standin::machine::ScriptLine& line, standin::machine::StepState&) {
                 shoot(line.words.at(1));
-                return machine::StepResult::Done;
+                return standin::machine::StepResult::Done;
             });
     }
 
     void shoot(const std::string& name) {
-        const machine::PixelBuffer screen = standin::desktopSurface();
+        const standin::machine::PixelBuffer screen = standin::user32::desktopSurface();
         std::vector<uint8_t> file;
         std::string error;
-        ASSERT_TRUE(standin::encodeBmp(screen, {}, 24, file, error)) << error;
+        ASSERT_TRUE(standin::gdi::encodeBmp(screen, {}, 24, file, error)) << error;
         const std::string path = std::string(UI_ARTEFACT_DIR) + "/ui-" + name + ".bmp";
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
@@ -89,7 +89,7 @@ TEST_F(Screenshot, MenuDialogAndMessageBoxAreDrawn) {
     // The program paints its window white.
     handler = [](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
         if (msg != WM_PAINT) return std::nullopt;
-        standin::ui::PaintScope scope(hwnd, nullptr);
+        standin::user32::PaintScope scope(hwnd, nullptr);
         if (scope.dc()) FillRect(scope.dc(), &scope.client(), HBRUSH(GetStockObject(WHITE_BRUSH)));
         return 0;
     };

@@ -5,10 +5,10 @@
 namespace {
 
 void registerResources() {
-    using standin::DialogItemTemplate;
-    using standin::MenuItemTemplate;
+    using standin::user32::DialogItemTemplate;
+    using standin::user32::MenuItemTemplate;
     const HINSTANCE m = GetModuleHandleA(nullptr);
-    standin::registerMenu(
+    standin::user32::registerMenu(
         m, MAKEINTRESOURCE(kMenuId),
         {{"&File",
           {{"&New...", kNew},
@@ -21,13 +21,13 @@ void registerResources() {
           {{"&Point", kPoint}, {"&Wireframe", kWireframe, MF_CHECKED}, {"&Solid", kSolid}}},
          {"&Options", {{"&Change device...\tF2", kChangeDevice}}},
          {"&Help", {{"&About kD tree demo...\tF1", kAbout}}}});
-    standin::registerAccelerators(m, MAKEINTRESOURCE(kAcceleratorsId),
+    standin::user32::registerAccelerators(m, MAKEINTRESOURCE(kAcceleratorsId),
                                   {{FVIRTKEY | FNOINVERT, VK_F1, kAbout},
                                    {FVIRTKEY | FNOINVERT, VK_F2, kChangeDevice},
                                    {FVIRTKEY | FALT | FNOINVERT, VK_RETURN, kToggleFullScreen},
                                    {FVIRTKEY | FALT | FNOINVERT, 'X', kExit}});
     const DWORD child = WS_VISIBLE;
-    standin::registerDialog(
+    standin::user32::registerDialog(
         m, MAKEINTRESOURCE(kAboutId),
         {"About kD tree demo",
          WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER,
@@ -49,7 +49,7 @@ void registerResources() {
           {"STATIC", "Toggle Fullscreen / Windowed", -1, child, 70, 68, 110, 8},
           {"BUTTON", "OK", IDOK, child | WS_TABSTOP | BS_DEFPUSHBUTTON, 72, 90, 50, 14}}});
     const DWORD combo = child | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
-    standin::registerDialog(
+    standin::user32::registerDialog(
         m, MAKEINTRESOURCE(kDeviceDialogId),
         {"Set Driver/Device/Mode",
          WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER,
@@ -91,8 +91,8 @@ void UiTest::script(const std::string& text) {
 
 void UiTest::clickAt(POINT p) {
     machine->input().moveTo(p.x, p.y);
-    machine->input().button(machine::MouseButton::Left, true);
-    machine->input().button(machine::MouseButton::Left, false);
+    machine->input().button(standin::machine::MouseButton::Left, true);
+    machine->input().button(standin::machine::MouseButton::Left, false);
     pump();
 }
 
@@ -101,7 +101,7 @@ void UiTest::click(HWND hwnd) {
 }
 
 void UiTest::press(const char* key) {
-    const machine::Key* k = machine::keyByName(key);
+    const standin::machine::Key* k = standin::machine::keyByName(key);
     ASSERT_TRUE(k) << key;
     machine->input().key(k->dik, true);
     machine->input().key(k->dik, false);
@@ -110,12 +110,12 @@ void UiTest::press(const char* key) {
 
 void UiTest::type(const std::string& text) {
     for (char c : text) {
-        const auto stroke = machine::keystrokeFor(c);
+        const auto stroke = standin::machine::keystrokeFor(c);
         ASSERT_TRUE(stroke) << c;
-        if (stroke->shift) machine->input().key(machine::dik::LShift, true);
+        if (stroke->shift) machine->input().key(standin::machine::dik::LShift, true);
         machine->input().key(stroke->key->dik, true);
         machine->input().key(stroke->key->dik, false);
-        if (stroke->shift) machine->input().key(machine::dik::LShift, false);
+        if (stroke->shift) machine->input().key(standin::machine::dik::LShift, false);
     }
     pump();
 }

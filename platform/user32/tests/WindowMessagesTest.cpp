@@ -190,9 +190,9 @@ TEST_F(WindowMessages, CreationFailsCleanlyWhenTheProcedureRefuses) {
         if (msg == WM_CREATE) return -1;
         return std::nullopt;
     };
-    const size_t windowsBefore = standin::windowTree().size();
+    const size_t windowsBefore = standin::user32::windowTree().size();
     EXPECT_EQ(create("refused", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100), nullptr);
-    EXPECT_EQ(standin::windowTree().size(), windowsBefore);
+    EXPECT_EQ(standin::user32::windowTree().size(), windowsBefore);
     EXPECT_EQ(
         CreateWindowExA(0, "NoSuchClass", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
         nullptr);
@@ -233,14 +233,14 @@ TEST_F(WindowMessages, FocusLossAndGainOfTheProgram) {
 
 TEST_F(WindowMessages, FocusLossWhileExclusiveRestoresTheDesktopAndMinimisesTheWindow) {
     const HWND w = create("game", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480);
-    machine::Display& display = machine->display();
+    standin::machine::Display& display = machine->display();
     ASSERT_TRUE(display.acquireExclusive(this, reinterpret_cast<uintptr_t>(w), 0x51));
     ASSERT_TRUE(display.setMode({640, 480, 8}));
     display.loseFocus();
     EXPECT_EQ(display.mode(), display.desktopMode());
     EXPECT_TRUE(IsIconic(w));
     display.gainFocus();
-    EXPECT_EQ(display.mode(), (machine::DisplayMode{640, 480, 8}));
+    EXPECT_EQ(display.mode(), (standin::machine::DisplayMode{640, 480, 8}));
     EXPECT_FALSE(IsIconic(w));
     EXPECT_EQ(GetActiveWindow(), w);
     display.releaseExclusive(this);

@@ -18,7 +18,7 @@ LRESULT CALLBACK WindowTest::probeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARA
 }
 
 void WindowTest::SetUp() {
-    machine = &machine::Machine::resetForTest();
+    machine = &standin::machine::Machine::resetForTest();
     trace.clear();
     handler = nullptr;
     WNDCLASSA wc{};
@@ -71,15 +71,15 @@ void WindowTest::pump() {
 }
 
 uint32_t WindowTest::pixel(int x, int y) {
-    machine::Display& d = machine->display();
-    const machine::PixelBuffer b = d.visibleSurface();
-    return d.rgbOf(machine::readPixel(b.format, b.row(y), x));
+    standin::machine::Display& d = machine->display();
+    const standin::machine::PixelBuffer b = d.visibleSurface();
+    return d.rgbOf(standin::machine::readPixel(b.format, b.row(y), x));
 }
 
 void WindowTest::paint(const RECT& r, uint32_t rgb) {
-    machine::Display& d = machine->display();
-    const machine::PixelBuffer b = standin::desktopSurface();
+    standin::machine::Display& d = machine->display();
+    const standin::machine::PixelBuffer b = standin::user32::desktopSurface();
     for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; ++x)
-            machine::writePixel(b.format, b.row(y), x, d.rawColour(rgb));
+            standin::machine::writePixel(b.format, b.row(y), x, d.rawColour(rgb));
 }

@@ -42,7 +42,7 @@ protected:
     // Paints a rectangle of the GDI surface, as a program's drawing would.
     void paint(const RECT& r, uint32_t rgb);
 
-    machine::Machine* machine = nullptr;
+    standin::machine::Machine* machine = nullptr;
     static std::vector<Delivered> trace;
     // Answers a message instead of DefWindowProcA when it returns a value.
     static std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)> handler;

@@ -2,9 +2,9 @@
 #include "../src/graphics/JpegDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    machine::Image image;
+    standin::machine::Image image;
     std::string error;
-    vcl::decodeJpeg(data, size, (size & 1) ? vcl::JpegOutput::Palette256 : vcl::JpegOutput::Rgb24,
+    standin::vcl::decodeJpeg(data, size, (size & 1) ? standin::vcl::JpegOutput::Palette256 : standin::vcl::JpegOutput::Rgb24,
                     image, error);
     return 0;
 }

@@ -5,7 +5,7 @@
 
 #include <utility>
 
-using namespace vcl;
+using namespace standin::vcl;
 
 namespace {
 
@@ -91,7 +91,7 @@ TEST_F(ApplicationTest, IdleTurnsWaitForMessagesOnlyWhenDone) {
     EXPECT_EQ(spinning.idleCalls, 1000);
 
     // Done: every idle turn waits for the next message; a timer's messages drive the loop.
-    machine = &machine::Machine::resetForTest();
+    machine = &standin::machine::Machine::resetForTest();
     form = mainForm();
     TLoopProbe waiting;
     waiting.stopAfterTimers = 3;
@@ -103,7 +103,7 @@ TEST_F(ApplicationTest, IdleTurnsWaitForMessagesOnlyWhenDone) {
     EXPECT_LT(waiting.idleCalls, 20);
 
     // Not done with the same timer: many turns between two ticks.
-    machine = &machine::Machine::resetForTest();
+    machine = &standin::machine::Machine::resetForTest();
     form = mainForm();
     TLoopProbe busy;
     busy.done = false;
@@ -148,8 +148,8 @@ TEST_F(ApplicationTest, AnExceptionInAnEventShowsABoxAndTheProgramGoesOn) {
     form->Show();
     const POINT centre = form->ClientToScreen(Point(20, 20));
     machine->input().moveTo(centre.x, centre.y);
-    machine->input().button(machine::MouseButton::Left, true);
-    machine->input().button(machine::MouseButton::Left, false);
+    machine->input().button(standin::machine::MouseButton::Left, true);
+    machine->input().button(standin::machine::MouseButton::Left, false);
     PostMessageA(form->Handle(), WM_USER, 0, 0);
     TMessageSpy spy(form);
     Application->ProcessMessages();

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-using namespace vcl;
+using namespace standin::vcl;
 
 namespace {
 
@@ -43,7 +43,7 @@ private:
 class CanvasTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        machine::Machine::resetForTest();
+        standin::machine::Machine::resetForTest();
         target.SetPixelFormat(pf24bit);
         target.SetSize(20, 10);
     }
@@ -89,7 +89,7 @@ TEST_F(CanvasTest, DrawingWithoutAHandleRaisesTheCanvasError) {
 }
 
 TEST_F(CanvasTest, LettingGoOfAContextTakesTheCanvasObjectsOutOfIt) {
-    const size_t before = standin::liveGdiObjects();
+    const size_t before = standin::gdi::liveGdiObjects();
     {
         TProbeCanvas canvas(&target);
         canvas.TextOut(0, 0, "x");
@@ -99,7 +99,7 @@ TEST_F(CanvasTest, LettingGoOfAContextTakesTheCanvasObjectsOutOfIt) {
         canvas.TextOut(0, 0, "y");
         canvas.release();
     }
-    EXPECT_EQ(standin::liveGdiObjects(), before);
+    EXPECT_EQ(standin::gdi::liveGdiObjects(), before);
 }
 
 TEST_F(CanvasTest, TextBackgroundFollowsTheBrush) {
@@ -141,7 +141,7 @@ TEST_F(CanvasTest, BrushCopyPaintsTheKeyColourWithTheBrush) {
 }
 
 TEST(Colours, SystemColoursResolveAndPlainOnesPassThrough) {
-    machine::Machine::resetForTest();
+    standin::machine::Machine::resetForTest();
     EXPECT_EQ(ColorToRGB(clBtnFace), COLORREF(0xC0C0C0));
     EXPECT_EQ(ColorToRGB(clWhite), COLORREF(0xFFFFFF));
     EXPECT_EQ(ColorToRGB(0x123456), COLORREF(0x123456));

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-using namespace vcl;
+using namespace standin::vcl;
 
 namespace {
 

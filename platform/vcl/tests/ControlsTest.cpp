@@ -2,7 +2,7 @@
 
 #include <vcl/Exceptions.h>
 
-using namespace vcl;
+using namespace standin::vcl;
 
 namespace {
 
@@ -243,8 +243,8 @@ TEST_F(ControlsTest, MouseClicksBecomeEventsOfTheControlUnderThePointer) {
     auto click = [&](int x, int y) {
         const TPoint p = panel->ClientToScreen(Point(x, y));
         machine->input().moveTo(p.x, p.y);
-        machine->input().button(machine::MouseButton::Left, true);
-        machine->input().button(machine::MouseButton::Left, false);
+        machine->input().button(standin::machine::MouseButton::Left, true);
+        machine->input().button(standin::machine::MouseButton::Left, false);
         pump();
     };
     click(5, 6);
@@ -262,11 +262,11 @@ TEST_F(ControlsTest, ACursorOfNoneHidesThePointerOverTheControl) {
     const TPoint inside = panel->ClientToScreen(Point(20, 20));
     machine->input().moveTo(inside.x, inside.y);
     pump();
-    EXPECT_EQ(machine->input().cursor(), machine::CursorShape::Arrow);
+    EXPECT_EQ(machine->input().cursor(), standin::machine::CursorShape::Arrow);
     panel->SetCursor(crNone);
-    EXPECT_EQ(machine->input().cursor(), machine::CursorShape::Hidden);
+    EXPECT_EQ(machine->input().cursor(), standin::machine::CursorShape::Hidden);
     panel->SetCursor(crCross);
-    EXPECT_EQ(machine->input().cursor(), machine::CursorShape::Cross);
+    EXPECT_EQ(machine->input().cursor(), standin::machine::CursorShape::Cross);
 }
 
 TEST_F(ControlsTest, AFormThatPreviewsKeysSeesThemFirstAndMayTakeThem) {
@@ -351,5 +351,5 @@ TEST_F(ControlsTest, TheInputScriptFindsControlsByTheirNames) {
 
     delete spot;
     machine->script().loadText("click control \"Spot\"\n");
-    EXPECT_THROW(pump(), machine::ScriptError);
+    EXPECT_THROW(pump(), standin::machine::ScriptError);
 }

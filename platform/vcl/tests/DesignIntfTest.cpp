@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace vcl;
+using namespace standin::vcl;
 
 namespace {
 

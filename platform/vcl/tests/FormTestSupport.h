@@ -13,8 +13,8 @@
 // the old one back when it goes.
 class TMessageSpy {
 public:
-    explicit TMessageSpy(vcl::TControl* Control) : control_(Control), old_(Control->WindowProc()) {
-        Control->SetWindowProc(vcl::Bind<&TMessageSpy::windowProc>(this));
+    explicit TMessageSpy(standin::vcl::TControl* Control) : control_(Control), old_(Control->WindowProc()) {
+        Control->SetWindowProc(standin::vcl::Bind<&TMessageSpy::windowProc>(this));
     }
     ~TMessageSpy() { control_->SetWindowProc(old_); }
 
@@ -30,18 +30,18 @@ public:
     UINT swallow = 0;
 
 private:
-    void windowProc(vcl::TMessage& Message) {
+    void windowProc(standin::vcl::TMessage& Message) {
         messages.push_back(Message.Msg);
         if (Message.Msg != swallow) old_(Message);
     }
 
-    vcl::TControl* control_;
-    vcl::TWndMethod old_;
+    standin::vcl::TControl* control_;
+    standin::vcl::TWndMethod old_;
 };
 
 class FormTest : public ::testing::Test {
 protected:
-    void SetUp() override { machine = &machine::Machine::resetForTest(); }
+    void SetUp() override { machine = &standin::machine::Machine::resetForTest(); }
 
     // Log records of a category, their texts in order.
     std::vector<std::string> records(const char* category) const {
@@ -50,5 +50,5 @@ protected:
         return texts;
     }
 
-    machine::Machine* machine = nullptr;
+    standin::machine::Machine* machine = nullptr;
 };

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace vcl;
+using namespace standin::vcl;
 
 TEST(Format, SpecifiersTakeTheirArgumentsInOrder) {
     EXPECT_EQ(Format("Display mode cannot be changed. (%dx%dx%d)", {640, 480, 8}),
@@ -25,7 +25,7 @@ TEST(Format, AMissingOrMismatchedArgumentRaisesConvertError) {
 }
 
 TEST(Conversions, FixedRoundsTheFifteenDigitValueHalfAwayFromZero) {
-    machine::Machine::resetForTest();
+    standin::machine::Machine::resetForTest();
     const struct {
         double value;
         int digits;
@@ -38,7 +38,7 @@ TEST(Conversions, FixedRoundsTheFifteenDigitValueHalfAwayFromZero) {
 }
 
 TEST(Conversions, GeneralKeepsFifteenDigitsWithoutTrailingZeros) {
-    machine::Machine::resetForTest();
+    standin::machine::Machine::resetForTest();
     const struct {
         double value;
         const char* text;
@@ -55,10 +55,10 @@ TEST(Conversions, GeneralKeepsFifteenDigitsWithoutTrailingZeros) {
 }
 
 TEST(Conversions, TheDecimalSeparatorComesFromTheMachine) {
-    machine::Machine::resetForTest().profile().set("locale.decimal_separator", ",");
+    standin::machine::Machine::resetForTest().profile().set("locale.decimal_separator", ",");
     EXPECT_EQ(FloatToStrF(43.25, TFloatFormat::ffFixed, 15, 1), "43,3");
     EXPECT_EQ(FloatToStr(4194.304), "4194,304");
-    machine::Machine::resetForTest();
+    standin::machine::Machine::resetForTest();
 }
 
 TEST(Conversions, RoundTakesHalvesToEvenAndTruncCutsTowardsZero) {

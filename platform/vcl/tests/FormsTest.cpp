@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-using namespace vcl;
+using namespace standin::vcl;
 
 namespace {
 
@@ -233,10 +233,10 @@ TEST_F(FormTest, TheApplicationWindowOwnsTheFormsAndStandsForThemOnTheTaskbar) {
     EXPECT_FALSE(IsWindowVisible(app));
     ShowWindow(app, SW_SHOWNA);
     main->Show();
-    EXPECT_EQ(standin::taskbarWindows(), std::vector<HWND>{app});
+    EXPECT_EQ(standin::user32::taskbarWindows(), std::vector<HWND>{app});
     SetWindowLongA(app, GWL_EXSTYLE, GetWindowLongA(app, GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
     SetWindowLongA(main->Handle(), GWL_EXSTYLE, WS_EX_APPWINDOW);
-    EXPECT_EQ(standin::taskbarWindows(), std::vector<HWND>{main->Handle()});
+    EXPECT_EQ(standin::user32::taskbarWindows(), std::vector<HWND>{main->Handle()});
     delete main;
     EXPECT_EQ(Application->MainForm(), nullptr);
 }

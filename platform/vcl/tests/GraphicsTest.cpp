@@ -12,13 +12,13 @@
 #include <cstdlib>
 #include <memory>
 
-using namespace vcl;
+using namespace standin::vcl;
 
 namespace {
 
 class GraphicsTest : public ::testing::Test {
 protected:
-    void SetUp() override { machine::Machine::resetForTest(); }
+    void SetUp() override { standin::machine::Machine::resetForTest(); }
     TempDir dir;
 };
 
@@ -225,7 +225,7 @@ TEST_F(GraphicsTest, JpegPicturesDecodeToTheDesktopsDepth) {
     source.colour = quadrants;
     dir.write("Fenwater.jpg", encodeJpeg(source));
     // The program names its files in Windows paths, in any case.
-    const std::string name = standin::windowsPath(dir.path()) + "\\fenwater.JPG";
+    const std::string name = standin::kernel32::windowsPath(dir.path()) + "\\fenwater.JPG";
     struct Case {
         const char* desktop;
         TJPEGPixelFormat format;
@@ -234,7 +234,7 @@ TEST_F(GraphicsTest, JpegPicturesDecodeToTheDesktopsDepth) {
     };
     for (const Case c :
          {Case{"1024x768x16", jf24Bit, pf24bit, 3}, Case{"640x480x8", jf8Bit, pf8bit, 24}}) {
-        machine::Machine::resetForTest().profile().set("desktop.mode", c.desktop);
+        standin::machine::Machine::resetForTest().profile().set("desktop.mode", c.desktop);
         TPicture picture;
         picture.LoadFromFile(name);
         auto* jpeg = dynamic_cast<TJPEGImage*>(picture.Graphic());

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace vcl;
+using namespace standin::vcl;
 
 namespace {
 
@@ -23,7 +23,7 @@ TBitmap* twoImages(TBitmap& strip) {
 } // namespace
 
 TEST(ImageList, MaskedImagesDrawOnlyTheirOwnPixels) {
-    machine::Machine::resetForTest();
+    standin::machine::Machine::resetForTest();
     TImageList list(nullptr);
     list.SetWidth(4);
     list.SetHeight(2);
@@ -54,7 +54,7 @@ TEST(ImageList, MaskedImagesDrawOnlyTheirOwnPixels) {
 }
 
 TEST(ImageList, ImagesOfAnotherSizeAreRefused) {
-    machine::Machine::resetForTest();
+    standin::machine::Machine::resetForTest();
     TImageList list(nullptr);
     TBitmap wrong;
     wrong.SetSize(20, 16);

@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 
-using machine::Image;
-using vcl::decodeJpeg;
-using vcl::JpegOutput;
+using standin::machine::Image;
+using standin::vcl::decodeJpeg;
+using standin::vcl::JpegOutput;
 
 namespace {
 
@@ -42,7 +42,7 @@ TEST(JpegDecoder, BaselineAndProgressiveGiveTheSameBgrPixels) {
             << error;
         EXPECT_EQ(image.width, 16);
         EXPECT_EQ(image.height, 16);
-        EXPECT_EQ(image.format, machine::PixelFormat::bgr24());
+        EXPECT_EQ(image.format, standin::machine::PixelFormat::bgr24());
         EXPECT_EQ(image.pitch, 48);
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x)
@@ -61,7 +61,7 @@ TEST(JpegDecoder, PalettisedOutputIndexesColoursCloseToThePicture) {
     std::string error;
     ASSERT_TRUE(decodeJpeg(bytes.data(), bytes.size(), JpegOutput::Palette256, image, error))
         << error;
-    EXPECT_EQ(image.format, machine::PixelFormat::indexed(8));
+    EXPECT_EQ(image.format, standin::machine::PixelFormat::indexed(8));
     EXPECT_EQ(image.pitch, 16);
     ASSERT_FALSE(image.palette.empty());
     ASSERT_LE(image.palette.size(), 256u);
@@ -119,7 +119,7 @@ TEST(JpegDecoder, BadFilesAreRefusedAndTheImageIsKept) {
     for (const auto& c : cases) {
         for (JpegOutput output : {JpegOutput::Rgb24, JpegOutput::Palette256}) {
             Image image;
-            image.allocate(machine::PixelFormat::indexed(8), 2, 2);
+            image.allocate(standin::machine::PixelFormat::indexed(8), 2, 2);
             image.bits[0] = 7;
             std::string error;
             EXPECT_FALSE(decodeJpeg(c.bytes.data(), c.bytes.size(), output, image, error))

@@ -2,7 +2,7 @@
 
 #include <vcl/StdCtrls.h>
 
-using namespace vcl;
+using namespace standin::vcl;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-using namespace vcl;
+using namespace standin::vcl;
 
 namespace {
 
@@ -121,7 +121,7 @@ protected:
         char pattern[] = "/tmp/vcl-save-XXXXXX";
         host = mkdtemp(pattern);
         std::ofstream(host + "/old.log") << "x";
-        folder = standin::windowsPath(host);
+        folder = standin::kernel32::windowsPath(host);
         before = std::filesystem::current_path();
         SetCurrentDirectoryA(folder.c_str());
         dialog = new TSaveDialog(Application);
@@ -151,8 +151,8 @@ TEST_F(SaveDialogTest, AnAnswerBecomesTheFileNameAndCancelLeavesItAlone) {
     ASSERT_EQ(opened.size(), 4u);
     EXPECT_EQ(opened[2], "save flags=0x4 filter=\"Logs (*.log)|*.log|All files (*.*)|*.*\" "
                          "defext=\"log\" initial=\"Results.log\" folder=" +
-                             machine::quoted(folder));
-    EXPECT_EQ(opened[3], "ok " + machine::quoted(folder + "\\old.log") + " answered");
+                             standin::machine::quoted(folder));
+    EXPECT_EQ(opened[3], "ok " + standin::machine::quoted(folder + "\\old.log") + " answered");
 
     SetCurrentDirectoryA(folder.c_str());
     TOpenOptions options = dialog->Options();

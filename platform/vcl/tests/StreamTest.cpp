@@ -11,13 +11,13 @@
 
 #include <memory>
 
-using namespace vcl;
+using namespace standin::vcl;
 
 namespace {
 
 class Streams : public ::testing::Test {
 protected:
-    void SetUp() override { machine::Machine::resetForTest(); }
+    void SetUp() override { standin::machine::Machine::resetForTest(); }
     TempDir dir;
 };
 
@@ -76,7 +76,7 @@ TEST_F(Streams, OpenAndCreateErrorsNameTheFile) {
     } catch (const EFCreateError& e) {
         EXPECT_EQ(e.Message(), "Cannot create file " + dir.file("no/such/folder.dat"));
     }
-    machine::Machine::current().faults().failNext("FileOpen", 1);
+    standin::machine::Machine::current().faults().failNext("FileOpen", 1);
     EXPECT_FALSE(opens(dir.write("ok.dat", {}), fmOpenRead));
 }
 

@@ -2,7 +2,7 @@
 
 #include <vcl/ComCtrls.h>
 
-using namespace vcl;
+using namespace standin::vcl;
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    machine::Machine& m = machine::Machine::current();
-    const std::string exe = standin::programHostPath();
+    standin::machine::Machine& m = standin::machine::Machine::current();
+    const std::string exe = standin::kernel32::programHostPath();
     m.setProgramName(exe.substr(exe.find_last_of('/') + 1));
-    standin::applyProcessProfile();
-    host::start(m);
-    standin::loadDeclaredImports();
+    standin::kernel32::applyProcessProfile();
+    standin::host::start(m);
+    standin::kernel32::loadDeclaredImports();
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) commandLine += ' ';
@@ -23,6 +23,6 @@ int main(int argc, char** argv) {
     const int code =
         WinMain(GetModuleHandleA(nullptr), nullptr, commandLine.data(), SW_SHOWDEFAULT);
     const int exitCode = m.programEnded(code);
-    host::stop(m);
+    standin::host::stop(m);
     return exitCode;
 }

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace standin {
+namespace standin::d3d {
 
 struct D3DStateChange {
     enum class Kind { Render, Transform, Light };
@@ -18,4 +18,4 @@ struct D3DStateChange {
 // not the stand-in's.
 const std::vector<D3DStateChange>* deviceStateLog(IDirect3DDevice3* device);
 
-} // namespace standin
+} // namespace standin::d3d

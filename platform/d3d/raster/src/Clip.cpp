@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace raster {
+namespace standin::d3d::raster {
 
 ClipVertex lerp(const ClipVertex& a, const ClipVertex& b, float t) {
     ClipVertex r;
@@ -105,4 +105,4 @@ std::optional<std::array<ClipVertex, 2>> clipSegment(const ClipVolume& volume, c
     return std::array<ClipVertex, 2>{lerp(a, b, enter), lerp(a, b, leave)};
 }
 
-} // namespace raster
+} // namespace standin::d3d::raster

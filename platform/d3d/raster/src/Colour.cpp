@@ -1,6 +1,6 @@
 #include <d3d/raster/Colour.h>
 
-namespace raster {
+namespace standin::d3d::raster {
 
 Colour colourFromArgb(uint32_t argb) {
     constexpr float scale = 1.0f / 255;
@@ -19,4 +19,4 @@ uint32_t colourToArgb(Colour c) {
            channelToByte(c.b);
 }
 
-} // namespace raster
+} // namespace standin::d3d::raster

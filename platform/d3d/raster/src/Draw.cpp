@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace raster {
+namespace standin::d3d::raster {
 
 namespace {
 
@@ -255,4 +255,4 @@ void drawPrimitive(const DrawState& s, PrimitiveType type, std::span<const TLVer
     drawStream(renderer, type, VertexStream(vertices.size(), indices));
 }
 
-} // namespace raster
+} // namespace standin::d3d::raster

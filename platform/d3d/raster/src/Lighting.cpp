@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace raster {
+namespace standin::d3d::raster {
 
 VertexLighter::VertexLighter(const Lighting& lighting, const Matrix& view)
     : material_(lighting.material) {
@@ -45,4 +45,4 @@ LitColours VertexLighter::light(Vector3 position, Vector3 normal) const {
     return {colourToArgb(diffuse), colourToArgb(specular)};
 }
 
-} // namespace raster
+} // namespace standin::d3d::raster

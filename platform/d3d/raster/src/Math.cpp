@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace raster {
+namespace standin::d3d::raster {
 
 float length(Vector3 v) {
     return std::sqrt(dot(v, v));
@@ -45,4 +45,4 @@ Vector3 transformDirection(Vector3 d, const Matrix& m) {
             d.x * m.m[0][2] + d.y * m.m[1][2] + d.z * m.m[2][2]};
 }
 
-} // namespace raster
+} // namespace standin::d3d::raster

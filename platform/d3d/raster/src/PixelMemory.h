@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace raster {
+namespace standin::d3d::raster {
 
 static_assert(std::endian::native == std::endian::little, "pixels are stored little-endian");
 
@@ -36,4 +36,4 @@ inline uint32_t load(const uint8_t* p, int bytes) {
     }
 }
 
-} // namespace raster
+} // namespace standin::d3d::raster

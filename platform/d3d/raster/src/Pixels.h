@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace raster {
+namespace standin::d3d::raster {
 
 // Attribute values at one pixel, or their change from one pixel to the next along a row:
 // depth (0..1), 1/w, u/w and v/w (which interpolate linearly on the screen), and the colours.
@@ -24,7 +24,7 @@ using SpanFunction = void (*)(const PixelContext& context, int y, int x0, int x1
 // Everything the pixel stage needs for one draw: where pixels go, which pass the depth test,
 // how texture, specular and blending shape their colour, and the rectangle they may land in.
 struct PixelContext {
-    machine::PixelBuffer target;
+    standin::machine::PixelBuffer target;
     const ColourCodec* codec = nullptr;    // 16, 24 and 32-bit targets
     const PaletteMatch* palette = nullptr; // 8-bit targets
     DepthBuffer depth;                     // unused without depth testing
@@ -47,4 +47,4 @@ std::optional<PixelContext> makePixelContext(const RenderTarget& target, const D
                                              const TextureView* texture, const RenderState& state,
                                              Rect viewport);
 
-} // namespace raster
+} // namespace standin::d3d::raster

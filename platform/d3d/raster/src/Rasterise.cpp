@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace raster {
+namespace standin::d3d::raster {
 
 ScreenVertex project(const Viewport& viewport, const ClipVertex& v) {
     const ScreenPosition p = toScreen(viewport, v.position);
@@ -147,4 +147,4 @@ void drawPoint(const PixelContext& c, const ScreenVertex& v) {
     drawPixel(c, int(floorToInt64(v.x + 0.5)), int(floorToInt64(v.y + 0.5)), values);
 }
 
-} // namespace raster
+} // namespace standin::d3d::raster

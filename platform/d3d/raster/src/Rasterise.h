@@ -2,7 +2,7 @@
 #include <d3d/raster/Clip.h>
 #include "Pixels.h"
 
-namespace raster {
+namespace standin::d3d::raster {
 
 // A vertex on the screen: position in pixels (pixel centres at integer coordinates), depth in
 // 0..1 (clamped when drawn), 1/w, and its attributes.
@@ -31,4 +31,4 @@ void drawLine(const PixelContext& context, const ScreenVertex& a, const ScreenVe
 // The pixel whose centre is nearest to v.
 void drawPoint(const PixelContext& context, const ScreenVertex& v);
 
-} // namespace raster
+} // namespace standin::d3d::raster

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-namespace raster {
+namespace standin::d3d::raster {
 
 // floor for values well inside the range of the result (the library call is slow).
 inline int floorToInt(float v) {
@@ -14,4 +14,4 @@ inline int64_t floorToInt64(double v) {
     return i - (v < double(i));
 }
 
-} // namespace raster
+} // namespace standin::d3d::raster

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace raster {
+namespace standin::d3d::raster {
 
 Rect intersect(Rect a, Rect b) {
     return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
@@ -42,7 +42,7 @@ bool RenderTarget::usable() const {
 }
 
 bool DepthBuffer::usable() const {
-    const machine::Channel field = machine::channelOf(mask);
+    const standin::machine::Channel field = standin::machine::channelOf(mask);
     const bool contiguous =
         mask != 0 && (mask >> field.shift) == (0xFFFFFFFFu >> (32 - field.bits));
     return bits && width > 0 && height > 0 && (bitsPerPixel == 16 || bitsPerPixel == 32) &&
@@ -52,16 +52,16 @@ bool DepthBuffer::usable() const {
 namespace {
 
 // Sets every pixel of area (already inside the buffer) to raw, through the blitters' fill.
-void fill(const machine::PixelBuffer& buffer, Rect area, uint32_t raw) {
+void fill(const standin::machine::PixelBuffer& buffer, Rect area, uint32_t raw) {
     if (area.empty()) return;
-    blit::fastBlitter().fill(buffer, RECT{area.left, area.top, area.right, area.bottom}, raw);
+    standin::ddraw::blit::fastBlitter().fill(buffer, RECT{area.left, area.top, area.right, area.bottom}, raw);
 }
 
 } // namespace
 
 void clearTarget(const RenderTarget& target, Rect area, uint32_t argb) {
     if (!target.usable()) return;
-    const machine::PixelBuffer& p = target.pixels;
+    const standin::machine::PixelBuffer& p = target.pixels;
     const uint32_t r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
     const uint32_t raw = p.format.palettised()
                              ? target.palette->nearest(r, g, b)
@@ -70,7 +70,7 @@ void clearTarget(const RenderTarget& target, Rect area, uint32_t argb) {
 }
 
 uint32_t depthValue(const DepthBuffer& depth, float z) {
-    const machine::Channel c = machine::channelOf(depth.mask);
+    const standin::machine::Channel c = standin::machine::channelOf(depth.mask);
     const double full = double(depth.mask >> c.shift);
     const double clamped = z > 0 ? (z < 1 ? z : 1) : 0;
     return uint32_t(clamped * full + 0.5) << c.shift;
@@ -82,8 +82,8 @@ void clearDepth(const DepthBuffer& depth, Rect area, float z) {
     const int bytes = depth.bitsPerPixel / 8;
     const uint32_t value = depthValue(depth, z);
     if (depth.mask == (bytes == 2 ? 0xFFFFu : 0xFFFFFFFFu)) {
-        const machine::PixelBuffer words{depth.bits, depth.width, depth.height, depth.pitch,
-                                         machine::PixelFormat::indexed(depth.bitsPerPixel)};
+        const standin::machine::PixelBuffer words{depth.bits, depth.width, depth.height, depth.pitch,
+                                         standin::machine::PixelFormat::indexed(depth.bitsPerPixel)};
         fill(words, area, value);
         return;
     }
@@ -94,4 +94,4 @@ void clearDepth(const DepthBuffer& depth, Rect area, float z) {
         }
 }
 
-} // namespace raster
+} // namespace standin::d3d::raster

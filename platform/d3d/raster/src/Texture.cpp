@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace raster {
+namespace standin::d3d::raster {
 
 bool TextureView::usable() const {
     const int bits = texels.format.bitsPerPixel;
@@ -83,4 +83,4 @@ Texel TextureSampler::sample(float u, float v) const {
     return t;
 }
 
-} // namespace raster
+} // namespace standin::d3d::raster

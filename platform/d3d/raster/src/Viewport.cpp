@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace raster {
+namespace standin::d3d::raster {
 
 ScreenPosition toScreen(const Viewport& vp, Vector4 clip) {
     const float x = clip.x / clip.w, y = clip.y / clip.w, z = clip.z / clip.w;
@@ -19,4 +19,4 @@ void processVertices(const Transforms& transforms, const Viewport& viewport,
         out[i] = toScreen(viewport, transformPoint({in[i].x, in[i].y, in[i].z}, m));
 }
 
-} // namespace raster
+} // namespace standin::d3d::raster

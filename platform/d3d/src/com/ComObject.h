@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace d3dcom {
+namespace standin::d3d {
 
 // Reference counting and the query for the object's own interface. The object frees itself
 // with its last reference; a query may be made to fail under the name
@@ -20,7 +20,7 @@ public:
     HRESULT WINAPI QueryInterface(REFIID riid, LPVOID* ppvObj) override {
         if (!ppvObj) return E_POINTER;
         *ppvObj = nullptr;
-        if (auto fault = machine::Machine::current().takeFault(name_ + "::QueryInterface"))
+        if (auto fault = standin::machine::Machine::current().takeFault(name_ + "::QueryInterface"))
             return *fault;
         if (riid != iid_) return E_NOINTERFACE;
         AddRef();
@@ -47,7 +47,7 @@ protected:
 
     // An injected failure of one of the object's operations.
     std::optional<int32_t> fault(const char* operation) const {
-        return machine::Machine::current().takeFault(name_ + "::" + operation);
+        return standin::machine::Machine::current().takeFault(name_ + "::" + operation);
     }
 
 private:
@@ -65,4 +65,4 @@ template <typename Interface> HRESULT handOut(Interface* object, Interface** out
     return S_OK;
 }
 
-} // namespace d3dcom
+} // namespace standin::d3d

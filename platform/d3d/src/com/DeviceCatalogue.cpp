@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace d3dcom {
+namespace standin::d3d {
 namespace {
 
 constexpr const char* kDefaultDevices = "null,rgb,mmx,hal";
@@ -130,7 +130,7 @@ D3DDEVICEDESC fullDesc(DWORD devCaps, DWORD textureCaps, DWORD zDepths) {
     return d;
 }
 
-DeviceInfo device(const std::string& kind, const machine::Profile& profile) {
+DeviceInfo device(const std::string& kind, const standin::machine::Profile& profile) {
     const auto software = [&](DWORD textureCaps) {
         return fullDesc(D3DDEVCAPS_EXECUTESYSTEMMEMORY | D3DDEVCAPS_TLVERTEXSYSTEMMEMORY,
                         textureCaps, DDBD_16 | DDBD_32);
@@ -181,7 +181,7 @@ DeviceInfo device(const std::string& kind, const machine::Profile& profile) {
 
 } // namespace
 
-std::vector<DeviceInfo> devicesOf(const machine::Profile& profile, std::string_view driver) {
+std::vector<DeviceInfo> devicesOf(const standin::machine::Profile& profile, std::string_view driver) {
     const std::string key = "d3d.devices." + std::string(driver);
     const std::string list =
         profile.has(key) ? profile.text(key) : profile.text("d3d.devices", kDefaultDevices);
@@ -190,4 +190,4 @@ std::vector<DeviceInfo> devicesOf(const machine::Profile& profile, std::string_v
     return devices;
 }
 
-} // namespace d3dcom
+} // namespace standin::d3d

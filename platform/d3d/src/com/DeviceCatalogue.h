@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace d3dcom {
+namespace standin::d3d {
 
 // A 3D device a driver offers, as the profile describes it.
 struct DeviceInfo {
@@ -28,6 +28,6 @@ struct DeviceInfo {
 // "d3d.zformats.hal" and "d3d.zformats.software" (z16, z24s8, z32), texture formats from
 // "d3d.texformats" (pal8, rgb565, argb1555, argb4444, xrgb8888, argb8888, l8, fourcc:XXXX).
 // Throws std::runtime_error naming an unknown entry.
-std::vector<DeviceInfo> devicesOf(const machine::Profile& profile, std::string_view driver);
+std::vector<DeviceInfo> devicesOf(const standin::machine::Profile& profile, std::string_view driver);
 
-} // namespace d3dcom
+} // namespace standin::d3d

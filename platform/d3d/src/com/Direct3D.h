@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace d3dcom {
+namespace standin::d3d {
 
 // The Direct3D object of a DirectDraw object; holds a reference on it. The device list is read
 // from the profile when the object is made.
@@ -42,4 +42,4 @@ private:
     std::vector<DeviceInfo> devices_;
 };
 
-} // namespace d3dcom
+} // namespace standin::d3d

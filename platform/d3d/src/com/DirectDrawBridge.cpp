@@ -4,12 +4,12 @@
 #include "com/Direct3D.h"
 #include "com/Texture.h"
 
-#include <ddraw/SurfaceAccess.h>
+#include <d3d/Parts.h>
 #include <ddraw/DirectDraw.h>
 
 #include <memory>
 
-namespace d3dcom {
+namespace standin::d3d {
 namespace {
 
 template <typename Object, typename Interface> class Part final : public standin::ddraw::Extension {
@@ -30,7 +30,7 @@ private:
         IID_IDirect3D3, "IDirect3D3",
         [](IDirectDraw4* directDraw) -> std::unique_ptr<standin::ddraw::Extension> {
             IDirect3D3* made = nullptr;
-            if (FAILED(standin::createDirect3D(directDraw, "display", &made))) return nullptr;
+            if (FAILED(standin::d3d::createDirect3D(directDraw, "display", &made))) return nullptr;
             return std::make_unique<Part<Direct3D, IDirect3D3>>(static_cast<Direct3D*>(made),
                                                                 directDraw);
         });
@@ -38,7 +38,7 @@ private:
         IID_IDirect3DTexture2, "IDirect3DTexture2",
         [](IDirectDrawSurface4* surface) -> std::unique_ptr<standin::ddraw::Extension> {
             IDirect3DTexture2* made = nullptr;
-            if (FAILED(standin::createTexture(surface, &made))) return nullptr;
+            if (FAILED(standin::d3d::createTexture(surface, &made))) return nullptr;
             return std::make_unique<Part<Texture, IDirect3DTexture2>>(static_cast<Texture*>(made),
                                                                       surface);
         });
@@ -46,4 +46,4 @@ private:
 }();
 
 } // namespace
-} // namespace d3dcom
+} // namespace standin::d3d

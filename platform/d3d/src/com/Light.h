@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace d3dcom {
+namespace standin::d3d {
 
 class Light final : public ComObject<IDirect3DLight> {
 public:
@@ -16,10 +16,10 @@ public:
     HRESULT WINAPI GetLight(LPD3DLIGHT2 lpLight) override;
 
     // The light as the rasteriser takes it, when it is set and active.
-    std::optional<raster::Light> shining() const;
+    std::optional<standin::d3d::raster::Light> shining() const;
 
 private:
     std::optional<D3DLIGHT2> light_;
 };
 
-} // namespace d3dcom
+} // namespace standin::d3d

@@ -4,10 +4,10 @@
 
 #include <d3d/raster/Colour.h>
 
-namespace d3dcom {
+namespace standin::d3d {
 namespace {
 
-raster::Colour colour(const D3DCOLORVALUE& c) {
+standin::d3d::raster::Colour colour(const D3DCOLORVALUE& c) {
     return {c.r, c.g, c.b, c.a};
 }
 
@@ -41,13 +41,13 @@ HRESULT WINAPI Material::GetHandle(LPDIRECT3DDEVICE3 lpDirect3DDevice,
     return D3D_OK;
 }
 
-raster::Material Material::lighting() const {
+standin::d3d::raster::Material Material::lighting() const {
     return {colour(material_.diffuse), colour(material_.ambient), colour(material_.specular),
             colour(material_.emissive), material_.power};
 }
 
 D3DCOLOR Material::diffuseColour() const {
-    return raster::colourToArgb(colour(material_.diffuse));
+    return standin::d3d::raster::colourToArgb(colour(material_.diffuse));
 }
 
-} // namespace d3dcom
+} // namespace standin::d3d

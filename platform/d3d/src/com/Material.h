@@ -6,7 +6,7 @@
 
 #include <set>
 
-namespace d3dcom {
+namespace standin::d3d {
 
 class Device;
 
@@ -20,7 +20,7 @@ public:
     HRESULT WINAPI GetHandle(LPDIRECT3DDEVICE3 lpDirect3DDevice,
                              LPD3DMATERIALHANDLE lpHandle) override;
 
-    raster::Material lighting() const;
+    standin::d3d::raster::Material lighting() const;
     D3DCOLOR diffuseColour() const;
     // The device dropped its handle for the material (it is going away).
     void forgetDevice(Device* device) { devices_.erase(device); }
@@ -30,4 +30,4 @@ private:
     std::set<Device*> devices_; // devices that gave the material a handle
 };
 
-} // namespace d3dcom
+} // namespace standin::d3d

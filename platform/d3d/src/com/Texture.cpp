@@ -1,20 +1,20 @@
 #include "com/Texture.h"
 
-namespace d3dcom {
+namespace standin::d3d {
 
-std::optional<raster::TextureView> Texture::view() const {
+std::optional<standin::d3d::raster::TextureView> Texture::view() const {
     if (surface_->lost()) return std::nullopt;
-    raster::TextureView view;
+    standin::d3d::raster::TextureView view;
     view.texels = surface_->pixels();
     view.palette = surface_->palette();
     if (auto key = surface_->sourceColourKey())
-        view.colourKey = raster::ColourKey{key->dwColorSpaceLowValue, key->dwColorSpaceHighValue};
+        view.colourKey = standin::d3d::raster::ColourKey{key->dwColorSpaceLowValue, key->dwColorSpaceHighValue};
     return view;
 }
 
-} // namespace d3dcom
+} // namespace standin::d3d
 
-namespace standin {
+namespace standin::d3d {
 
 D3DSurfaceAccess* surfaceAccess(IDirectDrawSurface4* surface) {
     if (!surface) return nullptr;
@@ -32,8 +32,8 @@ HRESULT createTexture(IDirectDrawSurface4* surface, IDirect3DTexture2** out) {
         access->surface()->Release();
         return E_NOINTERFACE;
     }
-    *out = new d3dcom::Texture(access);
+    *out = new standin::d3d::Texture(access);
     return D3D_OK;
 }
 
-} // namespace standin
+} // namespace standin::d3d

@@ -3,26 +3,26 @@
 
 #include <d3d.h>
 #include <d3d/raster/Texture.h>
-#include <ddraw/SurfaceAccess.h>
+#include <d3d/Parts.h>
 
 #include <optional>
 
-namespace d3dcom {
+namespace standin::d3d {
 
 // The texture face of a surface; holds a reference on the surface.
 class Texture final : public ComObject<IDirect3DTexture2> {
 public:
-    explicit Texture(standin::D3DSurfaceAccess* surface)
+    explicit Texture(standin::ddraw::D3DSurfaceAccess* surface)
         : ComObject(IID_IDirect3DTexture2, "IDirect3DTexture2"), surface_(surface) {}
     ~Texture() override {
         if (!isPart()) surface_->surface()->Release();
     }
 
     // The texels to sample now; nothing while the surface is lost.
-    std::optional<raster::TextureView> view() const;
+    std::optional<standin::d3d::raster::TextureView> view() const;
 
 private:
-    standin::D3DSurfaceAccess* surface_;
+    standin::ddraw::D3DSurfaceAccess* surface_;
 };
 
-} // namespace d3dcom
+} // namespace standin::d3d

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-namespace d3dcom {
+namespace standin::d3d {
 
 VertexBuffer::VertexBuffer(const D3DVERTEXBUFFERDESC& desc)
     : ComObject(IID_IDirect3DVertexBuffer, "IDirect3DVertexBuffer"), desc_(desc),
@@ -44,13 +44,13 @@ HRESULT WINAPI VertexBuffer::ProcessVertices(DWORD dwVertexOp, DWORD dwDestIndex
         uint64_t(dwSrcIndex) + dwCount > source->count())
         return DDERR_INVALIDPARAMS;
     if (locked() || source->locked()) return D3DERR_VERTEXBUFFERLOCKED;
-    raster::DrawState state;
+    standin::d3d::raster::DrawState state;
     if (HRESULT result = device->drawState(state); FAILED(result)) return result;
 
-    std::vector<raster::Vertex> in(dwCount);
+    std::vector<standin::d3d::raster::Vertex> in(dwCount);
     std::memcpy(in.data(), source->data() + size_t(dwSrcIndex) * 32, size_t(dwCount) * 32);
-    std::vector<raster::ScreenPosition> out(dwCount);
-    raster::processVertices(state.transforms, state.viewport, in, out);
+    std::vector<standin::d3d::raster::ScreenPosition> out(dwCount);
+    standin::d3d::raster::processVertices(state.transforms, state.viewport, in, out);
     for (DWORD i = 0; i < dwCount; ++i) {
         D3DTLVERTEX v;
         uint8_t* at = memory_.data() + (size_t(dwDestIndex) + i) * 32;
@@ -78,4 +78,4 @@ HRESULT WINAPI VertexBuffer::Optimize(LPDIRECT3DDEVICE3 lpD3DDevice, DWORD) {
     return locked() ? D3DERR_VERTEXBUFFERLOCKED : D3D_OK;
 }
 
-} // namespace d3dcom
+} // namespace standin::d3d

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace d3dcom {
+namespace standin::d3d {
 
 // Vertices of one 32-byte format in memory of their own, zero at first; no device or DirectDraw
 // object is needed to keep them.
@@ -33,4 +33,4 @@ private:
     int locks_ = 0;
 };
 
-} // namespace d3dcom
+} // namespace standin::d3d

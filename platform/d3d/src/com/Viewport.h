@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-namespace d3dcom {
+namespace standin::d3d {
 
 class Device;
 class Light;
@@ -32,8 +32,8 @@ public:
     Device* device() const { return device_; }
     void attach(Device* device) { device_ = device; }
     // The viewport as the rasteriser maps it; nothing before SetViewport2.
-    std::optional<raster::Viewport> mapping() const;
-    std::vector<raster::Light> lights() const;
+    std::optional<standin::d3d::raster::Viewport> mapping() const;
+    std::vector<standin::d3d::raster::Light> lights() const;
 
 private:
     Device* device_ = nullptr;
@@ -42,4 +42,4 @@ private:
     D3DMATERIALHANDLE background_ = 0;
 };
 
-} // namespace d3dcom
+} // namespace standin::d3d

@@ -9,8 +9,8 @@
 class DeviceFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        machine::Machine::resetForTest();
-        ASSERT_EQ(standin::createDirect3D(&directDraw, "display", &d3d), D3D_OK);
+        standin::machine::Machine::resetForTest();
+        ASSERT_EQ(standin::d3d::createDirect3D(&directDraw, "display", &d3d), D3D_OK);
         ASSERT_EQ(d3d->CreateDevice(IID_IDirect3DRGBDevice, &surfaces.target, &device, nullptr),
                   D3D_OK);
         ASSERT_EQ(d3d->CreateViewport(&viewport, nullptr), D3D_OK);

@@ -37,7 +37,7 @@ TEST_F(DeviceTest, StartsWithTheDefaultStates) {
     ASSERT_EQ(device->GetTexture(0, &texture), D3D_OK);
     EXPECT_EQ(texture, nullptr);
 
-    FakeSurface bare(8, 8, machine::PixelFormat::rgb565(), DDSCAPS_3DDEVICE);
+    FakeSurface bare(8, 8, standin::machine::PixelFormat::rgb565(), DDSCAPS_3DDEVICE);
     IDirect3DDevice3* withoutDepth = nullptr;
     ASSERT_EQ(d3d->CreateDevice(IID_IDirect3DRGBDevice, &bare, &withoutDepth, nullptr), D3D_OK);
     DWORD z = 1;
@@ -56,9 +56,9 @@ TEST_F(DeviceTest, LogsTheStatesItAcceptsInOrder) {
     EXPECT_EQ(device->SetLightState(D3DLIGHTSTATE_AMBIENT, 0x50505050), D3D_OK);
     EXPECT_EQ(device->SetLightState(D3DLIGHTSTATE_MATERIAL, 9), D3DERR_INVALIDMATERIALHANDLE);
 
-    const std::vector<standin::D3DStateChange>& log = *standin::deviceStateLog(device);
+    const std::vector<standin::d3d::D3DStateChange>& log = *standin::d3d::deviceStateLog(device);
     ASSERT_EQ(log.size(), 3u);
-    using Kind = standin::D3DStateChange::Kind;
+    using Kind = standin::d3d::D3DStateChange::Kind;
     EXPECT_EQ(log[0].kind, Kind::Render);
     EXPECT_EQ(log[0].state, DWORD(D3DRENDERSTATE_CULLMODE));
     EXPECT_EQ(log[0].value, DWORD(D3DCULL_NONE));
@@ -109,7 +109,7 @@ TEST_F(DeviceTest, Clear2KeepsToTheViewport) {
     EXPECT_EQ(surfaces.depth.pixel(4, 4), 0x8000u);
     EXPECT_EQ(surfaces.depth.pixel(12, 12), 0u);
 
-    FakeSurface bare(8, 8, machine::PixelFormat::rgb565(), DDSCAPS_3DDEVICE);
+    FakeSurface bare(8, 8, standin::machine::PixelFormat::rgb565(), DDSCAPS_3DDEVICE);
     IDirect3DDevice3* withoutDepth = nullptr;
     ASSERT_EQ(d3d->CreateDevice(IID_IDirect3DRGBDevice, &bare, &withoutDepth, nullptr), D3D_OK);
     IDirect3DViewport3* loose = nullptr;
@@ -138,7 +138,7 @@ TEST_F(DeviceTest, MaterialHandlesBelongToTheirDevice) {
     EXPECT_EQ(again, greyHandle);
     EXPECT_EQ(device->SetLightState(D3DLIGHTSTATE_MATERIAL, redHandle), D3D_OK);
 
-    FakeSurface otherTarget(8, 8, machine::PixelFormat::rgb565(), DDSCAPS_3DDEVICE);
+    FakeSurface otherTarget(8, 8, standin::machine::PixelFormat::rgb565(), DDSCAPS_3DDEVICE);
     IDirect3DDevice3* other = nullptr;
     ASSERT_EQ(d3d->CreateDevice(IID_IDirect3DRGBDevice, &otherTarget, &other, nullptr), D3D_OK);
     EXPECT_EQ(other->SetLightState(D3DLIGHTSTATE_MATERIAL, redHandle),

@@ -35,8 +35,8 @@ HRESULT CALLBACK collectFormat(LPDDPIXELFORMAT format, LPVOID context) {
 class Direct3DTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        machine::Machine::resetForTest();
-        ASSERT_EQ(standin::createDirect3D(&directDraw, "display", &d3d), D3D_OK);
+        standin::machine::Machine::resetForTest();
+        ASSERT_EQ(standin::d3d::createDirect3D(&directDraw, "display", &d3d), D3D_OK);
     }
     void TearDown() override {
         if (d3d) d3d->Release();
@@ -82,9 +82,9 @@ TEST_F(Direct3DTest, TheCallbackStopsTheListAndTheProfileChoosesTheDevices) {
     EXPECT_EQ(d3d->EnumDevices(stopAtFirst, &calls), D3D_OK);
     EXPECT_EQ(calls, 1);
 
-    machine::Machine::current().profile().set("d3d.devices", "hal, ref");
+    standin::machine::Machine::current().profile().set("d3d.devices", "hal, ref");
     IDirect3D3* other = nullptr;
-    ASSERT_EQ(standin::createDirect3D(&directDraw, "display", &other), D3D_OK);
+    ASSERT_EQ(standin::d3d::createDirect3D(&directDraw, "display", &other), D3D_OK);
     std::vector<Listed> listed;
     other->EnumDevices(collect, &listed);
     other->Release();
@@ -111,7 +111,7 @@ TEST_F(Direct3DTest, FindDeviceAnswersByGuidWithBothDescriptions) {
     result.dwSize = 520;
     EXPECT_EQ(d3d->FindDevice(&search, &result), DDERR_INVALIDPARAMS);
     result.dwSize = D3DFINDDEVICERESULT_SIZE;
-    machine::Machine::current().faults().failNext("IDirect3D3::FindDevice", E_FAIL);
+    standin::machine::Machine::current().faults().failNext("IDirect3D3::FindDevice", E_FAIL);
     EXPECT_EQ(d3d->FindDevice(&search, &result), E_FAIL);
 }
 
@@ -139,19 +139,19 @@ TEST_F(Direct3DTest, CreateDeviceRefusesTargetsTheDeviceCannotRenderInto) {
     struct Case {
         const char* what;
         GUID device;
-        machine::PixelFormat format;
+        standin::machine::PixelFormat format;
         DWORD caps;
         HRESULT expected;
     };
-    const machine::PixelFormat rgb16 = machine::PixelFormat::rgb565();
+    const standin::machine::PixelFormat rgb16 = standin::machine::PixelFormat::rgb565();
     const Case cases[] = {
         {"unknown device", IID_IDirect3D3, rgb16, DDSCAPS_3DDEVICE, DDERR_NOTFOUND},
         {"no 3D caps", IID_IDirect3DRGBDevice, rgb16, DDSCAPS_OFFSCREENPLAIN, DDERR_INVALIDCAPS},
-        {"4 bits", IID_IDirect3DRGBDevice, machine::PixelFormat::indexed(4), DDSCAPS_3DDEVICE,
+        {"4 bits", IID_IDirect3DRGBDevice, standin::machine::PixelFormat::indexed(4), DDSCAPS_3DDEVICE,
          DDERR_INVALIDPIXELFORMAT},
         {"hardware in system memory", IID_IDirect3DHALDevice, rgb16,
          DDSCAPS_3DDEVICE | DDSCAPS_SYSTEMMEMORY, D3DERR_INVALID_DEVICE},
-        {"software, 8 bits", IID_IDirect3DRGBDevice, machine::PixelFormat::indexed(8),
+        {"software, 8 bits", IID_IDirect3DRGBDevice, standin::machine::PixelFormat::indexed(8),
          DDSCAPS_3DDEVICE, D3D_OK},
         {"hardware in video memory", IID_IDirect3DHALDevice, rgb16,
          DDSCAPS_3DDEVICE | DDSCAPS_VIDEOMEMORY, D3D_OK},
@@ -167,7 +167,7 @@ TEST_F(Direct3DTest, CreateDeviceRefusesTargetsTheDeviceCannotRenderInto) {
 
     FakeSurface target(8, 8, rgb16, DDSCAPS_3DDEVICE);
     IDirect3DDevice3* device = nullptr;
-    machine::Machine::current().faults().failNext("IDirect3D3::CreateDevice", E_OUTOFMEMORY);
+    standin::machine::Machine::current().faults().failNext("IDirect3D3::CreateDevice", E_OUTOFMEMORY);
     EXPECT_EQ(d3d->CreateDevice(IID_IDirect3DRGBDevice, &target, &device, nullptr), E_OUTOFMEMORY);
     EXPECT_EQ(device, nullptr);
     target.isLost = true;
@@ -176,7 +176,7 @@ TEST_F(Direct3DTest, CreateDeviceRefusesTargetsTheDeviceCannotRenderInto) {
 }
 
 TEST_F(Direct3DTest, CreationPointsAndQueriesFailOnRequest) {
-    machine::Faults& faults = machine::Machine::current().faults();
+    standin::machine::Faults& faults = standin::machine::Machine::current().faults();
     IDirect3DViewport3* viewport = reinterpret_cast<IDirect3DViewport3*>(1);
     faults.failNext("IDirect3D3::CreateViewport", E_OUTOFMEMORY);
     EXPECT_EQ(d3d->CreateViewport(&viewport, nullptr), E_OUTOFMEMORY);

@@ -2,7 +2,7 @@
 #include <d3d.h>
 #include <ddraw.h>
 #include <machine/Machine.h>
-#include <ddraw/SurfaceAccess.h>
+#include <d3d/Parts.h>
 #include <ddraw/DirectDraw.h>
 #include <windows.h>
 
@@ -55,7 +55,7 @@ ULONG referencesOf(IUnknown* object) {
 class DirectDrawJoinTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        machine::Machine::resetForTest();
+        standin::machine::Machine::resetForTest();
         LPDIRECTDRAW first = nullptr;
         ASSERT_EQ(DirectDrawCreate(nullptr, &first, nullptr), DD_OK);
         ASSERT_EQ(first->QueryInterface(IID_IDirectDraw4, reinterpret_cast<void**>(&dd)), DD_OK);
@@ -154,7 +154,7 @@ TEST_F(DirectDrawJoinTest, TheDeviceFollowsTheLostStateOfItsSurfaces) {
     IDirect3DViewport3* viewport = nullptr;
     IDirect3DDevice3* device = deviceOnTarget(&viewport);
     ASSERT_NE(device, nullptr);
-    machine::Machine::current().notify(machine::MachineEvent::AllSurfacesLost);
+    standin::machine::Machine::current().notify(standin::machine::MachineEvent::AllSurfacesLost);
     EXPECT_EQ(device->BeginScene(), DDERR_SURFACELOST);
     IDirect3DDevice3* refused = nullptr;
     EXPECT_EQ(d3d->CreateDevice(IID_IDirect3DRGBDevice, target, &refused, nullptr),
@@ -184,7 +184,7 @@ TEST_F(DirectDrawJoinTest, TheInterfacesAreCountedWithTheirObjects) {
     again->Release();
     EXPECT_EQ(referencesOf(dd), held);
 
-    machine::Machine::current().faults().failNext("QueryInterface(IID_IDirect3D3)", DDERR_GENERIC);
+    standin::machine::Machine::current().faults().failNext("QueryInterface(IID_IDirect3D3)", DDERR_GENERIC);
     void* failed = &failed;
     EXPECT_EQ(dd->QueryInterface(IID_IDirect3D3, &failed), DDERR_GENERIC);
     EXPECT_EQ(failed, nullptr);
@@ -205,7 +205,7 @@ TEST_F(DirectDrawJoinTest, TheInterfacesAreCountedWithTheirObjects) {
 
 // What the 3D layer reads of a surface is the surface's state at the time of asking.
 TEST_F(DirectDrawJoinTest, TheSurfaceViewAnswersWithTheSurfaceAsItIsNow) {
-    standin::D3DSurfaceAccess* view = standin::surfaceAccess(target);
+    standin::ddraw::D3DSurfaceAccess* view = standin::d3d::surfaceAccess(target);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->surface(), target);
     EXPECT_TRUE(view->caps() & DDSCAPS_3DDEVICE);
@@ -222,14 +222,14 @@ TEST_F(DirectDrawJoinTest, TheSurfaceViewAnswersWithTheSurfaceAsItIsNow) {
     ASSERT_TRUE(view->sourceColourKey());
     EXPECT_EQ(view->sourceColourKey()->dwColorSpaceLowValue, 0x1234u);
 
-    standin::D3DSurfaceAccess* z = view->attachedZBuffer();
+    standin::ddraw::D3DSurfaceAccess* z = view->attachedZBuffer();
     ASSERT_NE(z, nullptr);
     EXPECT_EQ(z->surface(), depth);
     EXPECT_EQ(z->depthMask(), 0xFFFFu);
     EXPECT_EQ(z->pixels().format.bitsPerPixel, 16);
     EXPECT_EQ(referencesOf(depth), 2u) << "held by the caller and the attachment only";
     EXPECT_FALSE(view->lost());
-    machine::Machine::current().notify(machine::MachineEvent::AllSurfacesLost);
+    standin::machine::Machine::current().notify(standin::machine::MachineEvent::AllSurfacesLost);
     EXPECT_TRUE(view->lost());
     EXPECT_EQ(view->surface()->Release(), 1u);
 }
@@ -249,7 +249,7 @@ TEST_F(DirectDrawJoinTest, ATextureViewShowsItsPalette) {
     ASSERT_EQ(dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &palette, nullptr),
               DD_OK);
     ASSERT_EQ(texture->SetPalette(palette), DD_OK);
-    standin::D3DSurfaceAccess* view = standin::surfaceAccess(texture);
+    standin::ddraw::D3DSurfaceAccess* view = standin::d3d::surfaceAccess(texture);
     ASSERT_NE(view, nullptr);
     ASSERT_NE(view->palette(), nullptr);
     EXPECT_EQ((*view->palette())[7], 0xFF123456u);

@@ -43,20 +43,20 @@ TEST_F(DrawTest, ALitTriangleMatchesTheRasteriserDrawingTheSameState) {
     ASSERT_EQ(device->EndScene(), D3D_OK);
 
     TargetWithDepth expected;
-    raster::DrawState state;
+    standin::d3d::raster::DrawState state;
     state.transforms.world.m[3][2] = 0.1f;
     state.viewport = {0, 0, 16, 16};
     state.lighting.material = {
         {0.5f, 0.5f, 0.5f, 0}, {0.5f, 0.5f, 0.5f, 0}, {}, {0.1f, 0, 0, 0}, 0};
     state.lighting.ambient = 0x50505050;
     state.target = {expected.target.buffer, nullptr};
-    state.depth = raster::DepthBuffer{expected.depth.buffer.bits, 16, 16, 32, 16, 0xFFFF};
-    raster::clearTarget(state.target, {0, 0, 16, 16}, 0x00555555);
-    raster::clearDepth(*state.depth, {0, 0, 16, 16}, 1);
-    std::vector<raster::Vertex> raw(3);
+    state.depth = standin::d3d::raster::DepthBuffer{expected.depth.buffer.bits, 16, 16, 32, 16, 0xFFFF};
+    standin::d3d::raster::clearTarget(state.target, {0, 0, 16, 16}, 0x00555555);
+    standin::d3d::raster::clearDepth(*state.depth, {0, 0, 16, 16}, 1);
+    std::vector<standin::d3d::raster::Vertex> raw(3);
     std::memcpy(raw.data(), vertices, sizeof vertices);
-    raster::drawPrimitive(state, raster::PrimitiveType::TriangleList,
-                          std::span<const raster::Vertex>(raw));
+    standin::d3d::raster::drawPrimitive(state, standin::d3d::raster::PrimitiveType::TriangleList,
+                          std::span<const standin::d3d::raster::Vertex>(raw));
 
     EXPECT_EQ(surfaces.target.memory, expected.target.memory);
     EXPECT_EQ(surfaces.depth.memory, expected.depth.memory);

@@ -1,7 +1,7 @@
 #pragma once
 // Plain-memory stand-ins for the DirectDraw objects the 3D layer reaches through its joint.
 #include <d3d.h>
-#include <ddraw/SurfaceAccess.h>
+#include <d3d/Parts.h>
 
 #include "../doubles/RefusingDirectDraw.h"
 
@@ -24,8 +24,8 @@ struct FakeDirectDraw : CountedFake<RefusingDirectDraw4> {
 };
 
 // A surface over its own memory, with the caps, format, palette and attachment a test gives it.
-struct FakeSurface : CountedFake<RefusingDirectDrawSurface4>, standin::D3DSurfaceAccess {
-    FakeSurface(int width, int height, machine::PixelFormat format, DWORD caps,
+struct FakeSurface : CountedFake<RefusingDirectDrawSurface4>, standin::ddraw::D3DSurfaceAccess {
+    FakeSurface(int width, int height, standin::machine::PixelFormat format, DWORD caps,
                 uint32_t depthMask = 0)
         : memory(size_t(width) * height * format.bytesPerPixel()), caps_(caps), mask(depthMask) {
         buffer = {memory.data(), width, height, width * format.bytesPerPixel(), format};
@@ -35,25 +35,25 @@ struct FakeSurface : CountedFake<RefusingDirectDrawSurface4>, standin::D3DSurfac
         *ppvObj = nullptr;
         if (riid != IID_StandinD3DSurfaceAccess) return E_NOINTERFACE;
         AddRef();
-        *ppvObj = static_cast<standin::D3DSurfaceAccess*>(this);
+        *ppvObj = static_cast<standin::ddraw::D3DSurfaceAccess*>(this);
         return DD_OK;
     }
 
     IDirectDrawSurface4* surface() override { return this; }
     DWORD caps() override { return caps_; }
     bool lost() override { return isLost; }
-    machine::PixelBuffer pixels() override { return buffer; }
+    standin::machine::PixelBuffer pixels() override { return buffer; }
     uint32_t depthMask() override { return mask; }
     const std::array<uint32_t, 256>* palette() override { return colours ? &*colours : nullptr; }
     std::optional<DDCOLORKEY> sourceColourKey() override { return std::nullopt; }
-    standin::D3DSurfaceAccess* attachedZBuffer() override { return zBuffer; }
+    standin::ddraw::D3DSurfaceAccess* attachedZBuffer() override { return zBuffer; }
 
     uint32_t pixel(int x, int y) const {
-        return machine::readPixel(buffer.format, buffer.row(y), x);
+        return standin::machine::readPixel(buffer.format, buffer.row(y), x);
     }
 
     std::vector<uint8_t> memory;
-    machine::PixelBuffer buffer;
+    standin::machine::PixelBuffer buffer;
     DWORD caps_;
     uint32_t mask;
     bool isLost = false;
@@ -64,8 +64,8 @@ struct FakeSurface : CountedFake<RefusingDirectDrawSurface4>, standin::D3DSurfac
 // A 16-bit render target with a 16-bit z-buffer attached.
 struct TargetWithDepth {
     explicit TargetWithDepth(int width = 16, int height = 16, DWORD memory = DDSCAPS_SYSTEMMEMORY)
-        : target(width, height, machine::PixelFormat::rgb565(), DDSCAPS_3DDEVICE | memory),
-          depth(width, height, machine::PixelFormat::indexed(16), DDSCAPS_ZBUFFER | memory,
+        : target(width, height, standin::machine::PixelFormat::rgb565(), DDSCAPS_3DDEVICE | memory),
+          depth(width, height, standin::machine::PixelFormat::indexed(16), DDSCAPS_ZBUFFER | memory,
                 0xFFFF) {
         target.zBuffer = &depth;
     }

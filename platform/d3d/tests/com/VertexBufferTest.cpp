@@ -43,7 +43,7 @@ TEST_F(VertexBufferTest, LockGivesTheSameZeroedContiguousVerticesEachTime) {
     buffer->Unlock();
     EXPECT_EQ(buffer->Release(), 0u);
     // Give the fixture objects to release.
-    ASSERT_EQ(standin::createDirect3D(&directDraw, "display", &d3d), D3D_OK);
+    ASSERT_EQ(standin::d3d::createDirect3D(&directDraw, "display", &d3d), D3D_OK);
     ASSERT_EQ(d3d->CreateDevice(IID_IDirect3DRGBDevice, &surfaces.target, &device, nullptr),
               D3D_OK);
     ASSERT_EQ(d3d->CreateViewport(&viewport, nullptr), D3D_OK);
@@ -57,7 +57,7 @@ TEST_F(VertexBufferTest, CreationChecksTheDescription) {
     desc.dwSize = 20;
     EXPECT_EQ(d3d->CreateVertexBuffer(&desc, &buffer, 0, nullptr), DDERR_INVALIDPARAMS);
     desc.dwSize = D3DVERTEXBUFFERDESC_SIZE;
-    machine::Machine::current().faults().failNext("IDirect3D3::CreateVertexBuffer", E_OUTOFMEMORY);
+    standin::machine::Machine::current().faults().failNext("IDirect3D3::CreateVertexBuffer", E_OUTOFMEMORY);
     EXPECT_EQ(d3d->CreateVertexBuffer(&desc, &buffer, 0, nullptr), E_OUTOFMEMORY);
     EXPECT_EQ(buffer, nullptr);
 }

@@ -8,7 +8,7 @@
 #include <array>
 #include <vector>
 
-using namespace raster;
+using namespace standin::d3d::raster;
 
 namespace {
 
@@ -30,12 +30,12 @@ float anyFloat(FuzzedDataProvider& in) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
     const int width = in.ConsumeIntegralInRange(1, 19), height = in.ConsumeIntegralInRange(1, 13);
-    const machine::PixelFormat formats[] = {machine::PixelFormat::indexed(8),
-                                            machine::PixelFormat::rgb555(),
-                                            machine::PixelFormat::rgb565(),
-                                            machine::PixelFormat::bgr24(),
+    const standin::machine::PixelFormat formats[] = {standin::machine::PixelFormat::indexed(8),
+                                            standin::machine::PixelFormat::rgb555(),
+                                            standin::machine::PixelFormat::rgb565(),
+                                            standin::machine::PixelFormat::bgr24(),
                                             {32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000}};
-    const machine::PixelFormat format = formats[in.ConsumeIntegralInRange(0, 4)];
+    const standin::machine::PixelFormat format = formats[in.ConsumeIntegralInRange(0, 4)];
     // Exact sizes, so that any access past the end is caught.
     std::vector<uint8_t> pixels(size_t(format.rowBytes(width)) * height);
     std::array<uint32_t, 256> colours{};
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const int textureWidth = in.ConsumeIntegralInRange(1, 5),
               textureHeight = in.ConsumeIntegralInRange(1, 4);
-    const machine::PixelFormat textureFormat = formats[in.ConsumeIntegralInRange(0, 4)];
+    const standin::machine::PixelFormat textureFormat = formats[in.ConsumeIntegralInRange(0, 4)];
     std::vector<uint8_t> texels(size_t(textureFormat.rowBytes(textureWidth)) * textureHeight);
     for (uint8_t& t : texels) t = in.ConsumeIntegral<uint8_t>();
     static const std::array<uint32_t, 256> texturePalette{0x80FF0000, 0xFF00FF00};

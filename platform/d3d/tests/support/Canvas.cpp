@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-Canvas::Canvas(int width, int height, machine::PixelFormat format, int depthBits,
+Canvas::Canvas(int width, int height, standin::machine::PixelFormat format, int depthBits,
                uint32_t depthMask) {
     // Rows padded to a multiple of 8 bytes plus some, as surfaces are, to catch pitch mistakes.
     const int pitch = int((format.rowBytes(width) + 7) / 8 * 8 + 8);
@@ -12,7 +12,7 @@ Canvas::Canvas(int width, int height, machine::PixelFormat format, int depthBits
     if (depthBits != 0) {
         const int depthPitch = width * depthBits / 8 + 4;
         depthMemory_.assign(size_t(depthPitch) * height, 0);
-        state.depth = raster::DepthBuffer{depthMemory_.data(), width,     height,
+        state.depth = standin::d3d::raster::DepthBuffer{depthMemory_.data(), width,     height,
                                           depthPitch,          depthBits, depthMask};
     }
     state.viewport.width = width;
@@ -20,19 +20,19 @@ Canvas::Canvas(int width, int height, machine::PixelFormat format, int depthBits
 }
 
 void Canvas::clear(uint32_t rgb, float z) {
-    const raster::Rect all{0, 0, width(), height()};
-    raster::clearTarget(state.target, all, rgb);
-    if (state.depth) raster::clearDepth(*state.depth, all, z);
+    const standin::d3d::raster::Rect all{0, 0, width(), height()};
+    standin::d3d::raster::clearTarget(state.target, all, rgb);
+    if (state.depth) standin::d3d::raster::clearDepth(*state.depth, all, z);
 }
 
 uint32_t Canvas::rgb(int x, int y) const {
-    const uint32_t raw = machine::readPixel(target_.format, target_.row(y), x);
+    const uint32_t raw = standin::machine::readPixel(target_.format, target_.row(y), x);
     if (target_.format.palettised()) return state.target.palette->colour(uint8_t(raw));
-    return machine::rawToRgb(target_.format, raw);
+    return standin::machine::rawToRgb(target_.format, raw);
 }
 
 uint32_t Canvas::depthWord(int x, int y) const {
-    const raster::DepthBuffer& d = *state.depth;
+    const standin::d3d::raster::DepthBuffer& d = *state.depth;
     uint32_t word = 0;
     std::memcpy(&word, d.row(y) + x * d.bitsPerPixel / 8, d.bitsPerPixel / 8);
     return word;
@@ -45,8 +45,8 @@ int Canvas::countOtherThan(uint32_t colour) const {
     return count;
 }
 
-raster::TLVertex at(float x, float y, uint32_t argb, float z) {
-    raster::TLVertex v;
+standin::d3d::raster::TLVertex at(float x, float y, uint32_t argb, float z) {
+    standin::d3d::raster::TLVertex v;
     v.sx = x;
     v.sy = y;
     v.sz = z;

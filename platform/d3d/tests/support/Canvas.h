@@ -9,7 +9,7 @@
 class Canvas {
 public:
     // depthBits 0: no depth buffer; 16 or 32 (the mask then says which bits hold the depth).
-    Canvas(int width, int height, machine::PixelFormat format = machine::PixelFormat::rgb565(),
+    Canvas(int width, int height, standin::machine::PixelFormat format = standin::machine::PixelFormat::rgb565(),
            int depthBits = 16, uint32_t depthMask = 0xFFFF);
 
     int width() const { return target_.width; }
@@ -22,14 +22,14 @@ public:
     // Pixels that are not the given colour.
     int countOtherThan(uint32_t rgb) const;
 
-    const machine::PixelBuffer& pixels() const { return target_; }
+    const standin::machine::PixelBuffer& pixels() const { return target_; }
 
-    raster::DrawState state;
+    standin::d3d::raster::DrawState state;
 
 private:
     std::vector<uint8_t> pixelMemory_, depthMemory_;
-    machine::PixelBuffer target_;
+    standin::machine::PixelBuffer target_;
 };
 
 // A transformed vertex at screen position (x, y) with depth z and diffuse colour argb.
-raster::TLVertex at(float x, float y, uint32_t argb = 0xFFFFFFFF, float z = 0.5f);
+standin::d3d::raster::TLVertex at(float x, float y, uint32_t argb = 0xFFFFFFFF, float z = 0.5f);

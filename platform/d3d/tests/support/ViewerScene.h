@@ -8,13 +8,13 @@
 // 90-degree perspective from 10 to 5000, lit by a grey material under the ambient 0x50505050.
 namespace viewer_scene {
 
-std::vector<raster::Vertex> cube();
-raster::Transforms camera();
-raster::Lighting greyMaterial();
+std::vector<standin::d3d::raster::Vertex> cube();
+standin::d3d::raster::Transforms camera();
+standin::d3d::raster::Lighting greyMaterial();
 
 // A look-at view matrix (eye, target, up), rows right, up and forward.
-raster::Matrix lookAt(raster::Vector3 eye, raster::Vector3 target, raster::Vector3 up);
+standin::d3d::raster::Matrix lookAt(standin::d3d::raster::Vector3 eye, standin::d3d::raster::Vector3 target, standin::d3d::raster::Vector3 up);
 // A left-handed perspective projection with a full field of view in radians.
-raster::Matrix perspective(float fov, float aspect, float nearPlane, float farPlane);
+standin::d3d::raster::Matrix perspective(float fov, float aspect, float nearPlane, float farPlane);
 
 } // namespace viewer_scene

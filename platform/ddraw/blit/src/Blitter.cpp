@@ -1,6 +1,6 @@
 #include "FastBlitter.h"
 
-namespace blit {
+namespace standin::ddraw::blit {
 
 std::vector<const Blitter*> fastBlitters() {
     static const FastBlitter portable(portableKernels());
@@ -17,4 +17,4 @@ const Blitter& fastBlitter() {
     return fastest;
 }
 
-} // namespace blit
+} // namespace standin::ddraw::blit

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
-namespace blit {
+namespace standin::ddraw::blit {
 namespace {
 
-using machine::PixelBuffer;
+using standin::machine::PixelBuffer;
 
 int widthOf(const RECT& r) {
     return int(r.right - r.left);
@@ -201,4 +201,4 @@ void FastBlitter::fill(const PixelBuffer& dest, const RECT& rect, uint32_t raw) 
     for (int y = 0; y < h; ++y, d += dest.pitch) fillRow(d, w, raw);
 }
 
-} // namespace blit
+} // namespace standin::ddraw::blit

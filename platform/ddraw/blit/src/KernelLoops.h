@@ -7,7 +7,7 @@
 #include <bit>
 #include <cstring>
 
-namespace blit {
+namespace standin::ddraw::blit {
 namespace {
 
 static_assert(std::endian::native == std::endian::little, "raw pixel values are little-endian");
@@ -152,4 +152,4 @@ constexpr Kernels kernelsNamed(const char* name) {
 }
 
 } // namespace
-} // namespace blit
+} // namespace standin::ddraw::blit

@@ -3,7 +3,7 @@
 
 // Row routines of one instruction set, per pixel size. Source and destination never overlap
 // (the caller reads overlapping sources through a temporary); pointers need no alignment.
-namespace blit {
+namespace standin::ddraw::blit {
 
 struct RowKernels {
     // d[i] = s[i] unless s[i] == key.
@@ -29,4 +29,4 @@ const Kernels& portableKernels();
 const Kernels& avx2Kernels();
 #endif
 
-} // namespace blit
+} // namespace standin::ddraw::blit

@@ -1,10 +1,10 @@
 #include "KernelLoops.h"
 
-namespace blit {
+namespace standin::ddraw::blit {
 
 const Kernels& portableKernels() {
     static constexpr Kernels kernels = kernelsNamed("portable");
     return kernels;
 }
 
-} // namespace blit
+} // namespace standin::ddraw::blit

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <vector>
 
-namespace blit {
+namespace standin::ddraw::blit {
 namespace {
 
-using machine::PixelBuffer;
-using machine::readPixel;
-using machine::writePixel;
+using standin::machine::PixelBuffer;
+using standin::machine::readPixel;
+using standin::machine::writePixel;
 
 uint32_t pixelMask(int bitsPerPixel) {
     return bitsPerPixel >= 32 ? 0xFFFFFFFFu : (1u << bitsPerPixel) - 1;
@@ -70,4 +70,4 @@ const Blitter& referenceBlitter() {
     return blitter;
 }
 
-} // namespace blit
+} // namespace standin::ddraw::blit

@@ -1,12 +1,9 @@
 #pragma once
-// The joint between the DirectDraw layer and the 3D layer.
+// What the 3D layer reads of DirectDraw's surfaces.
 //
 // The DirectDraw layer implements D3DSurfaceAccess for each of its surfaces and answers
 // QueryInterface(IID_StandinD3DSurfaceAccess) on IDirectDrawSurface4 with it, adding a reference
-// to the surface (the 3D layer gives it back with surface()->Release()). The 3D layer adds
-// IDirect3D3 to DirectDraw objects and IDirect3DTexture2 to texture surfaces through DirectDraw's
-// interface hooks, as parts made with createDirect3D and createTexture that share the count of
-// the object they belong to; DirectDraw takes the injected fault of each query first.
+// to the surface (the 3D layer gives it back with surface()->Release()).
 #include <d3d.h>
 #include <machine/PixelFormat.h>
 
@@ -18,7 +15,7 @@
 inline constexpr GUID IID_StandinD3DSurfaceAccess = {
     0x5D3A0001, 0x7A11, 0x4C0E, {0x9B, 0x21, 0x3D, 0x00, 0x51, 0x7A, 0x66, 0x01}};
 
-namespace standin {
+namespace standin::ddraw {
 
 // What the 3D layer reads of a DirectDraw surface. Every answer describes the surface now: a
 // flip moves memory behind a stable interface, a restore gives it back.
@@ -32,7 +29,7 @@ public:
     virtual bool lost() = 0;
     // The surface's pixels. For a z-buffer the format's bitsPerPixel is the word size (16 or
     // 32) and depthMask() says where the depth sits.
-    virtual machine::PixelBuffer pixels() = 0;
+    virtual standin::machine::PixelBuffer pixels() = 0;
     // For z-buffers: the dwZBitMask of the surface's pixel format.
     virtual uint32_t depthMask() = 0;
     // For 8-bit surfaces: the colours of the attached palette as 0xAARRGGBB (alpha 0xFF unless
@@ -48,15 +45,4 @@ protected:
     ~D3DSurfaceAccess() = default;
 };
 
-// The surface's access object through its query, with a reference on the surface; null when the
-// surface does not answer.
-D3DSurfaceAccess* surfaceAccess(IDirectDrawSurface4* surface);
-
-// A new IDirect3D3 for a DirectDraw object, holding a reference on it; its devices are those of
-// the profile for the named driver ("display" for the primary).
-HRESULT createDirect3D(IDirectDraw4* directDraw, const char* driverName, IDirect3D3** out);
-
-// A new IDirect3DTexture2 for a texture surface, holding a reference on the surface.
-HRESULT createTexture(IDirectDrawSurface4* surface, IDirect3DTexture2** out);
-
-} // namespace standin
+} // namespace standin::ddraw

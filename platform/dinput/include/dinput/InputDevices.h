@@ -1,12 +1,12 @@
 #pragma once
 // The DirectInput devices as tests and the input script see them.
 //
-// Injected failures (machine::Faults) by operation name, the device ("keyboard", "mouse") as the
+// Injected failures (standin::machine::Faults) by operation name, the device ("keyboard", "mouse") as the
 // argument text: "DirectInputCreateA", "IDirectInputA::CreateDevice",
 // "IDirectInputDevice::Acquire", "IDirectInputDevice::GetDeviceState".
 // Script steps: input-lost keyboard|mouse, refuse-acquire keyboard|mouse [count].
 
-namespace standin {
+namespace standin::dinput {
 
 enum class InputDeviceKind { Keyboard, Mouse };
 
@@ -19,4 +19,4 @@ void refuseAcquire(InputDeviceKind kind, int count = 1);
 // DirectInput objects and devices not yet released.
 int liveInputObjects();
 
-} // namespace standin
+} // namespace standin::dinput

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-namespace standin {
+namespace standin::gdi {
 
 // A context on the framebuffer. palette: the colours of an 8-bit mode (the hardware palette;
 // copied), empty for the system palette; GetSystemPaletteEntries on the context answers it.
@@ -16,9 +16,9 @@ namespace standin {
 // buffer); an empty list draws nothing. origin: the framebuffer pixel of logical (0, 0).
 // NULL when the buffer is not one the context can draw on. The framebuffer must stay valid
 // until releaseDisplayDC.
-HDC createDisplayDC(const machine::PixelBuffer& framebuffer, std::span<const uint32_t> palette,
+HDC createDisplayDC(const standin::machine::PixelBuffer& framebuffer, std::span<const uint32_t> palette,
                     std::span<const RECT> visible, POINT origin);
 // Ends a context made by createDisplayDC; FALSE for any other handle.
 BOOL releaseDisplayDC(HDC hdc);
 
-} // namespace standin
+} // namespace standin::gdi

@@ -2,11 +2,11 @@
 // What the GDI holds now, for leak checks.
 #include <cstddef>
 
-namespace standin {
+namespace standin::gdi {
 
 // Device contexts of every kind not yet deleted or released.
 size_t liveDeviceContexts();
 // Bitmaps, pens, brushes and fonts made by the program and not deleted.
 size_t liveGdiObjects();
 
-} // namespace standin
+} // namespace standin::gdi

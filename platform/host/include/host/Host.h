@@ -4,17 +4,17 @@
 // at all: it runs in memory and its input comes from the script.
 #include <machine/Machine.h>
 
-namespace host {
+namespace standin::host {
 
 // Sets up the host the environment asks for. Ends the process with a clear message when it
 // asks for one that cannot start.
-void start(machine::Machine& machine);
+void start(standin::machine::Machine& machine);
 // Closes the host window (at exit).
-void stop(machine::Machine& machine);
+void stop(standin::machine::Machine& machine);
 
 // The SDL host was built into this program.
 bool sdlBuilt();
 // An SDL window on the display the environment names; none when SDL cannot open one.
-std::unique_ptr<machine::HostPort> makeSdlHost(machine::Machine& machine);
+std::unique_ptr<standin::machine::HostPort> makeSdlHost(standin::machine::Machine& machine);
 
-} // namespace host
+} // namespace standin::host

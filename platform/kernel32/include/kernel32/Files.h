@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-namespace standin {
+namespace standin::kernel32 {
 
 enum FileAccess : unsigned { kReadAccess = 1, kWriteAccess = 2 };
 // What others may do with the file while this handle is open.
@@ -23,4 +23,4 @@ bool isReadOnly(const std::string& hostPath);
 // (the open fails) and "fwrite" (a write fails as on a full disk), both filtered by the path.
 FILE* fopen(const char* windowsPath, const char* mode);
 
-} // namespace standin
+} // namespace standin::kernel32

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace standin {
+namespace standin::kernel32 {
 
 struct ModuleExport {
     const char* name;
@@ -40,4 +40,4 @@ void removeModule(std::string_view name);
 void hideExport(std::string_view module, std::string_view exportName);
 void unloadModule(std::string_view name);
 
-} // namespace standin
+} // namespace standin::kernel32

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace standin {
+namespace standin::kernel32 {
 
 // The host path of a Windows path; none when its drive has no root.
 std::optional<std::string> hostPath(std::string_view windowsPath);
@@ -24,4 +24,4 @@ std::string programWindowsPath();
 // environment overlay (env.<name>; an empty value removes the variable).
 void applyProcessProfile();
 
-} // namespace standin
+} // namespace standin::kernel32

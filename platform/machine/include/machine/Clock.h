@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace machine {
+namespace standin::machine {
 
 // The machine's time. Real mode follows the host's monotonic clock; virtual mode moves only when
 // told to (waits jump at once), which makes runs deterministic.
@@ -38,4 +38,4 @@ private:
     std::function<void()> onAdvance_;
 };
 
-} // namespace machine
+} // namespace standin::machine

@@ -2,7 +2,7 @@
 // Windows-1252, the code page of every text the programs handle.
 #include <cstdint>
 
-namespace machine {
+namespace standin::machine {
 
 // The Unicode code point a byte stands for; the five bytes the code page leaves unused stand
 // for the control code of the same value.
@@ -10,4 +10,4 @@ uint32_t windows1252ToUnicode(uint8_t byte);
 // The byte of a code point, or -1 when the code page has none for it.
 int unicodeToWindows1252(uint32_t codePoint);
 
-} // namespace machine
+} // namespace standin::machine

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace machine {
+namespace standin::machine {
 
 class Machine;
 
@@ -158,4 +158,4 @@ private:
     uint64_t changes_ = 0;
 };
 
-} // namespace machine
+} // namespace standin::machine

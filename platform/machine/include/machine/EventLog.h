@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace machine {
+namespace standin::machine {
 
 struct EventRecord {
     uint32_t ms;          // machine time of the record
@@ -47,4 +47,4 @@ private:
 // "text" with backslash, quote and control bytes escaped, for one-line log fields.
 std::string quoted(std::string_view text);
 
-} // namespace machine
+} // namespace standin::machine

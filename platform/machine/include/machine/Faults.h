@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace machine {
+namespace standin::machine {
 
 // Injected failures: the next calls of a named operation fail with a given result code.
 class Faults {
@@ -32,4 +32,4 @@ private:
     std::vector<Entry> entries_;
 };
 
-} // namespace machine
+} // namespace standin::machine

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-namespace machine {
+namespace standin::machine {
 
 // The host a machine is shown on (an SDL window). Without one the machine runs headless.
 class HostPort {
@@ -13,4 +13,4 @@ public:
     virtual void wait(uint64_t untilUs) = 0;
 };
 
-} // namespace machine
+} // namespace standin::machine

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace machine {
+namespace standin::machine {
 
 // Pixels that own their memory: what a decoder hands over. Rows are top row first and padded to
 // four bytes, as device-independent bitmaps keep them; palettised formats carry their colours
@@ -31,4 +31,4 @@ struct Image {
     PixelBuffer view() { return {bits.data(), width, height, pitch, format}; }
 };
 
-} // namespace machine
+} // namespace standin::machine

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-namespace machine {
+namespace standin::machine {
 
 class Machine;
 
@@ -90,4 +90,4 @@ private:
     CursorShape cursor_ = CursorShape::Arrow;
 };
 
-} // namespace machine
+} // namespace standin::machine

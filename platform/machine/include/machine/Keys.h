@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-namespace machine {
+namespace standin::machine {
 
 // One key of the US keyboard: its DirectInput code (scan-code set 1; codes from 0x80 are the
 // extended keys), its virtual key, and the characters it types without and with Shift (0: none).
@@ -40,4 +40,4 @@ constexpr uint8_t LShift = 0x2A, RShift = 0x36, LControl = 0x1D, RControl = 0x9D
                   RMenu = 0xB8, SysRq = 0xB7;
 }
 
-} // namespace machine
+} // namespace standin::machine

@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-namespace machine {
+namespace standin::machine {
 
 // What happens to the machine that layers above react to.
 enum class MachineEvent {
@@ -166,4 +166,4 @@ struct FailureDumpRegistration {
     }
 };
 
-} // namespace machine
+} // namespace standin::machine

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-namespace machine {
+namespace standin::machine {
 
 // How a pixel is stored: 1, 4 and 8 bits are palette indices; 16, 24 and 32 bits hold direct
 // colour under channel masks. The one description every layer (display, GDI, blitters,
@@ -57,4 +57,4 @@ struct PixelBuffer {
     uint8_t* row(int y) const { return bits + int64_t(y) * pitch; }
 };
 
-} // namespace machine
+} // namespace standin::machine

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace machine {
+namespace standin::machine {
 
 // Every fact of the virtual PC that a program can query, as text keyed by name.
 // Built-in defaults first, then a profile file of "key = value" lines, then single overrides.
@@ -34,4 +34,4 @@ private:
     std::map<std::string, std::string, std::less<>> values_;
 };
 
-} // namespace machine
+} // namespace standin::machine

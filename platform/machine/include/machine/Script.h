@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace machine {
+namespace standin::machine {
 
 class Machine;
 
@@ -86,4 +86,4 @@ struct StepRegistration {
     }
 };
 
-} // namespace machine
+} // namespace standin::machine

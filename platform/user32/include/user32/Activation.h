@@ -5,7 +5,7 @@
 
 #include <functional>
 
-namespace standin {
+namespace standin::user32 {
 
 // Called each time the active window changes, after the change (GetActiveWindow gives the new
 // window; null when the program is no longer active) and before the newly active window receives
@@ -13,4 +13,4 @@ namespace standin {
 int addActivationListener(std::function<void(HWND active)> listener);
 void removeActivationListener(int id);
 
-} // namespace standin
+} // namespace standin::user32

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace standin {
+namespace standin::user32 {
 
 // Where a named control is now: true with its screen rectangle while it is shown.
 using ControlPlace = std::function<bool(RECT& screenRect)>;
@@ -17,4 +17,4 @@ void nameControl(const void* control, std::string name, ControlPlace place);
 // The screen rectangle of a shown control of that name (compared without regard to case).
 bool namedControlPlace(std::string_view name, RECT& screenRect);
 
-} // namespace standin
+} // namespace standin::user32

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-namespace standin::ui {
+namespace standin::user32 {
 
 LRESULT CALLBACK buttonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK staticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -45,4 +45,4 @@ inline bool contains(const RECT& r, POINT p) {
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
-} // namespace standin::ui
+} // namespace standin::user32

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace standin::ui {
+namespace standin::user32 {
 
 LRESULT CALLBACK dialogWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
@@ -63,4 +63,4 @@ bool dialogEnded(HWND dialog);
 // The name a dialog was opened under ("#147" for a template, or the platform's own name).
 std::string dialogName(HWND dialog);
 
-} // namespace standin::ui
+} // namespace standin::user32

@@ -3,7 +3,7 @@
 // hands the bar to the menu module, which loads class menus, draws the bar and tracks it.
 #include <windef.h>
 
-namespace standin {
+namespace standin::user32 {
 
 constexpr int menuBarHeight = 19;
 
@@ -20,4 +20,4 @@ struct MenuBarHooks {
 void setMenuBarHooks(const MenuBarHooks& hooks);
 const MenuBarHooks& menuBarHooks();
 
-} // namespace standin
+} // namespace standin::user32

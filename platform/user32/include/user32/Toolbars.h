@@ -6,11 +6,11 @@
 #include <optional>
 #include <string_view>
 
-namespace standin {
+namespace standin::user32 {
 
 // The screen rectangle of the shown, enabled tool button whose text is name (the text given in
 // TBBUTTON.iString, compared without regard to case) or whose command is "#<id>"; none when no
 // shown toolbar has one.
 std::optional<RECT> toolButtonOnScreen(std::string_view name);
 
-} // namespace standin
+} // namespace standin::user32

@@ -8,7 +8,7 @@
 #include <map>
 #include <memory>
 
-namespace standin::ui {
+namespace standin::user32 {
 
 template <typename T> class WindowData {
 public:
@@ -30,7 +30,7 @@ private:
     std::map<HWND, std::shared_ptr<T>>& all() {
         if (!hooked_) {
             hooked_ = true;
-            machine::Machine::onReset([this] { items_.clear(); });
+            standin::machine::Machine::onReset([this] { items_.clear(); });
         }
         return items_;
     }
@@ -45,7 +45,7 @@ public:
     T& get() {
         if (!hooked_) {
             hooked_ = true;
-            machine::Machine::onReset([this] { value_ = T{}; });
+            standin::machine::Machine::onReset([this] { value_ = T{}; });
         }
         return value_;
     }
@@ -55,4 +55,4 @@ private:
     bool hooked_ = false;
 };
 
-} // namespace standin::ui
+} // namespace standin::user32

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace standin {
+namespace standin::user32 {
 
 enum class WindowArea { Client, Whole };
 
@@ -18,7 +18,7 @@ std::vector<RECT> visibleRegion(HWND hwnd, WindowArea area);
 // The screen position of the area's top-left corner: the (0, 0) of a DC on it.
 POINT areaOrigin(HWND hwnd, WindowArea area);
 // The surface windows draw into: the GDI surface of the display's current mode.
-machine::PixelBuffer desktopSurface();
+standin::machine::PixelBuffer desktopSurface();
 // Grows with every change of the windows' placement, order or visibility; a clip list made
 // from visibleRegion is stale once it changed.
 uint64_t windowLayoutVersion();
@@ -26,4 +26,4 @@ uint64_t windowLayoutVersion();
 // top-level window gets WM_PALETTECHANGED (wParam: the window that caused it).
 void broadcastPaletteChanged(HWND cause);
 
-} // namespace standin
+} // namespace standin::user32

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace standin {
+namespace standin::user32 {
 
 struct WindowInfo {
     HWND hwnd;
@@ -46,4 +46,4 @@ std::vector<TimerInfo> timers();
 // The posted and input messages waiting, in order.
 std::vector<MSG> queuedMessages();
 
-} // namespace standin
+} // namespace standin::user32

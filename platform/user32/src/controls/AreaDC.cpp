@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace standin::ui {
+namespace standin::user32 {
 
 HDC openAreaDC(HWND hwnd, WindowArea area, const RECT* clip) {
     std::vector<RECT> visible;
@@ -16,13 +16,13 @@ HDC openAreaDC(HWND hwnd, WindowArea area, const RECT* clip) {
         visible.push_back(part);
     }
     if (visible.empty()) return nullptr;
-    return user::openWindowDC(hwnd, area, visible);
+    return standin::user32::openWindowDC(hwnd, area, visible);
 }
 
 void closeAreaDC(HDC dc) {
     if (!dc) return;
-    user::closeWindowDC(dc);
-    machine::Machine::current().display().markChanged();
+    standin::user32::closeWindowDC(dc);
+    standin::machine::Machine::current().display().markChanged();
 }
 
 PaintScope::PaintScope(HWND hwnd, HFONT font) : hwnd_(hwnd) {
@@ -39,4 +39,4 @@ PaintScope::~PaintScope() {
     EndPaint(hwnd_, &paint_);
 }
 
-} // namespace standin::ui
+} // namespace standin::user32

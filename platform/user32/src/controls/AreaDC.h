@@ -4,7 +4,7 @@
 #include <user32/WindowRegion.h>
 #include <windows.h>
 
-namespace standin::ui {
+namespace standin::user32 {
 
 // A context on the part of the window's area that is on the screen now, cut to clip (screen
 // coordinates; null: no cut), with (0, 0) at the area's top-left corner. Null when nothing of
@@ -32,4 +32,4 @@ private:
     RECT client_{};
 };
 
-} // namespace standin::ui
+} // namespace standin::user32

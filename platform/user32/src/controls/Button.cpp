@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace standin::ui {
+namespace standin::user32 {
 namespace {
 
 constexpr int kCheckBoxSize = 13;
@@ -238,4 +238,4 @@ LRESULT CALLBACK buttonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-} // namespace standin::ui
+} // namespace standin::user32

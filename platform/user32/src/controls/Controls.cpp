@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace standin::ui {
+namespace standin::user32 {
 
 void notifyParent(HWND control, WORD code) {
     const HWND parent = GetParent(control);
@@ -55,4 +55,4 @@ LRESULT copyText(std::string_view s, WPARAM size, LPARAM buffer) {
     return LRESULT(n);
 }
 
-} // namespace standin::ui
+} // namespace standin::user32

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace standin::ui {
+namespace standin::user32 {
 namespace {
 
 void span(HDC dc, int left, int top, int right, int bottom, int sysColor) {
@@ -145,4 +145,4 @@ HFONT fontOr(HFONT font) {
     return font ? font : HFONT(GetStockObject(DEFAULT_GUI_FONT));
 }
 
-} // namespace standin::ui
+} // namespace standin::user32

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-namespace standin::ui {
+namespace standin::user32 {
 
 void fill(HDC dc, const RECT& r, int sysColor);
 // A raised edge (buttons), a pressed or sunken one (pressed buttons, edit and list fields) and
@@ -53,4 +53,4 @@ int lineHeight(HFONT font);
 // The font a control draws with: the one set by WM_SETFONT, else the default GUI font.
 HFONT fontOr(HFONT font);
 
-} // namespace standin::ui
+} // namespace standin::user32

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <optional>
 
-namespace standin::ui {
+namespace standin::user32 {
 namespace {
 
 constexpr int kMargin = 2;
@@ -477,4 +477,4 @@ LRESULT CALLBACK editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-} // namespace standin::ui
+} // namespace standin::user32

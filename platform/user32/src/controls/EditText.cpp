@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace standin::ui {
+namespace standin::user32 {
 
 void EditText::setText(std::string_view text) {
     text_ = normalised(text);
@@ -117,4 +117,4 @@ int EditText::lineOf(size_t position) const {
     return int(it - starts_.begin()) - 1;
 }
 
-} // namespace standin::ui
+} // namespace standin::user32

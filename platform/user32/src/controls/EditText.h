@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace standin::ui {
+namespace standin::user32 {
 
 class EditText {
 public:
@@ -60,4 +60,4 @@ private:
     size_t limit_ = 0x7FFFFFFE;
 };
 
-} // namespace standin::ui
+} // namespace standin::user32

@@ -12,14 +12,14 @@
 #include <map>
 #include <memory>
 
-namespace standin::ui {
+namespace standin::user32 {
 namespace {
 
 enum class Shape { Application, Error, Question, Warning, Information };
 
 struct Icon {
     Shape shape = Shape::Application;
-    const machine::Image* picture = nullptr; // a registered icon
+    const standin::machine::Image* picture = nullptr; // a registered icon
 };
 
 Icon g_systemIcons[] = {{Shape::Application},
@@ -29,12 +29,12 @@ Icon g_systemIcons[] = {{Shape::Application},
                         {Shape::Information}};
 
 // Registered icons, one handle for each resource, kept for the whole run.
-std::map<const machine::Image*, std::unique_ptr<Icon>>& registeredIcons() {
-    static auto* icons = new std::map<const machine::Image*, std::unique_ptr<Icon>>;
+std::map<const standin::machine::Image*, std::unique_ptr<Icon>>& registeredIcons() {
+    static auto* icons = new std::map<const standin::machine::Image*, std::unique_ptr<Icon>>;
     return *icons;
 }
 
-Icon* registeredIcon(const machine::Image* picture) {
+Icon* registeredIcon(const standin::machine::Image* picture) {
     auto& slot = registeredIcons()[picture];
     if (!slot) slot = std::make_unique<Icon>(Icon{Shape::Application, picture});
     return slot.get();
@@ -127,18 +127,18 @@ void paintShape(HDC dc, int x, int y, Shape shape) {
     }
 }
 
-void paintPicture(HDC dc, int x, int y, const machine::Image& image) {
+void paintPicture(HDC dc, int x, int y, const standin::machine::Image& image) {
     if (image.width <= 0 || image.height <= 0) return;
     for (int dy = 0; dy < kIconSize; ++dy) {
         const uint8_t* source = image.row(dy * image.height / kIconSize);
         for (int dx = 0; dx < kIconSize; ++dx) {
             const uint32_t raw =
-                machine::readPixel(image.format, source, dx * image.width / kIconSize);
+                standin::machine::readPixel(image.format, source, dx * image.width / kIconSize);
             uint32_t rgb = raw;
             if (image.format.palettised())
                 rgb = raw < image.palette.size() ? image.palette[raw] : 0;
             else
-                rgb = machine::rawToRgb(image.format, raw);
+                rgb = standin::machine::rawToRgb(image.format, raw);
             SetPixel(dc, x + dx, y + dy, RGB(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF));
         }
     }
@@ -156,20 +156,20 @@ BOOL paintIcon(HDC dc, int x, int y, HICON handle) {
     return TRUE;
 }
 
-} // namespace standin::ui
+} // namespace standin::user32
 
 HICON WINAPI LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName) {
-    using standin::ui::g_systemIcons;
+    using standin::user32::g_systemIcons;
     if (!hInstance) {
         if (!IS_INTRESOURCE(lpIconName)) return nullptr;
         const uintptr_t id = uintptr_t(lpIconName);
         if (id < 32512 || id > 32516) return nullptr;
         return reinterpret_cast<HICON>(&g_systemIcons[id - 32512]);
     }
-    const machine::Image* picture = standin::findIcon(hInstance, lpIconName);
+    const standin::machine::Image* picture = standin::user32::findIcon(hInstance, lpIconName);
     if (!picture) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
     }
-    return reinterpret_cast<HICON>(standin::ui::registeredIcon(picture));
+    return reinterpret_cast<HICON>(standin::user32::registeredIcon(picture));
 }

@@ -18,7 +18,7 @@ struct _IMAGELIST {
     std::vector<std::vector<uint8_t>> clear;
 };
 
-namespace standin::ui {
+namespace standin::user32 {
 namespace {
 
 std::map<HIMAGELIST, std::unique_ptr<_IMAGELIST>>& lists() {
@@ -33,16 +33,16 @@ _IMAGELIST* find(HIMAGELIST himl) {
 
 // The colours of a bitmap, top row first; false for no bitmap.
 bool colours(HBITMAP bitmap, int& width, int& height, std::vector<uint32_t>& out) {
-    machine::PixelBuffer pixels;
+    standin::machine::PixelBuffer pixels;
     std::vector<uint32_t> table;
-    if (!bitmap || !standin::bitmapPixels(bitmap, pixels, table)) return false;
+    if (!bitmap || !standin::gdi::bitmapPixels(bitmap, pixels, table)) return false;
     width = pixels.width;
     height = pixels.height;
     out.resize(size_t(width) * size_t(height));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            out[size_t(y) * size_t(width) + size_t(x)] = standin::rgbOfPixel(
-                pixels.format, table, machine::readPixel(pixels.format, pixels.row(y), x));
+            out[size_t(y) * size_t(width) + size_t(x)] = standin::gdi::rgbOfPixel(
+                pixels.format, table, standin::machine::readPixel(pixels.format, pixels.row(y), x));
     return true;
 }
 
@@ -85,7 +85,7 @@ BOOL drawImage(HIMAGELIST himl, int i, HDC dc, int x, int y, bool disabled) {
                 if (clear[at]) continue;
                 const uint32_t rgb = pixels[at];
                 if (!disabled) {
-                    SetPixel(dc, x + px, y + py, colorrefOfRgb(rgb));
+                    SetPixel(dc, x + px, y + py, gdi::colorrefOfRgb(rgb));
                     continue;
                 }
                 // Dark pixels of the image make the relief: light below right, shadow on top.
@@ -101,10 +101,10 @@ BOOL drawImage(HIMAGELIST himl, int i, HDC dc, int x, int y, bool disabled) {
     return TRUE;
 }
 
-} // namespace standin::ui
+} // namespace standin::user32
 
-using standin::ui::find;
-using standin::ui::lists;
+using standin::user32::find;
+using standin::user32::lists;
 
 HIMAGELIST WINAPI ImageList_Create(int cx, int cy, UINT flags, int, int) {
     if (cx <= 0 || cy <= 0 || cx > 256 || cy > 256) return nullptr;
@@ -126,8 +126,8 @@ int WINAPI ImageList_Add(HIMAGELIST himl, HBITMAP hbmImage, HBITMAP hbmMask) {
     if (!list) return -1;
     int width = 0, height = 0;
     std::vector<uint32_t> mask;
-    const bool hasMask = hbmMask && standin::ui::colours(hbmMask, width, height, mask);
-    return standin::ui::add(*list, hbmImage, [&](int x, int y, uint32_t) {
+    const bool hasMask = hbmMask && standin::user32::colours(hbmMask, width, height, mask);
+    return standin::user32::add(*list, hbmImage, [&](int x, int y, uint32_t) {
         return hasMask && x < width && y < height &&
                mask[size_t(y) * size_t(width) + size_t(x)] == 0xFFFFFF;
     });
@@ -136,8 +136,8 @@ int WINAPI ImageList_Add(HIMAGELIST himl, HBITMAP hbmImage, HBITMAP hbmMask) {
 int WINAPI ImageList_AddMasked(HIMAGELIST himl, HBITMAP hbmImage, COLORREF crMask) {
     _IMAGELIST* list = find(himl);
     if (!list) return -1;
-    const uint32_t key = standin::rgbOfColorref(crMask);
-    return standin::ui::add(
+    const uint32_t key = standin::gdi::rgbOfColorref(crMask);
+    return standin::user32::add(
         *list, hbmImage, [&](int, int, uint32_t rgb) { return crMask != CLR_NONE && rgb == key; });
 }
 
@@ -169,5 +169,5 @@ BOOL WINAPI ImageList_GetIconSize(HIMAGELIST himl, int* cx, int* cy) {
 }
 
 BOOL WINAPI ImageList_Draw(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, UINT) {
-    return standin::ui::drawImage(himl, i, hdcDst, x, y, false);
+    return standin::user32::drawImage(himl, i, hdcDst, x, y, false);
 }

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-namespace standin::ui {
+namespace standin::user32 {
 namespace {
 
 constexpr int kWheelRows = 3;
@@ -259,4 +259,4 @@ LRESULT CALLBACK listBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     }
 }
 
-} // namespace standin::ui
+} // namespace standin::user32

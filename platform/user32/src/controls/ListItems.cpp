@@ -7,7 +7,7 @@
 #include <cstring>
 #include <strings.h>
 
-namespace standin::ui {
+namespace standin::user32 {
 
 int ListItems::insert(WPARAM index, std::string_view text) {
     const size_t at = index < items_.size() ? size_t(index) : items_.size();
@@ -77,4 +77,4 @@ int rowHeightOf(HFONT font) {
     return lineHeight(font) + 2;
 }
 
-} // namespace standin::ui
+} // namespace standin::user32

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace standin::ui {
+namespace standin::user32 {
 
 struct ListItem {
     std::string text;
@@ -46,4 +46,4 @@ int rowAt(const RECT& area, const ListItems& items, int top, int rowHeight, POIN
 // The row height for a font.
 int rowHeightOf(HFONT font);
 
-} // namespace standin::ui
+} // namespace standin::user32

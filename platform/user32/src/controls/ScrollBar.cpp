@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace standin::ui {
+namespace standin::user32 {
 namespace {
 
 constexpr int kMinThumb = 8;
@@ -126,4 +126,4 @@ int topForRequest(const ScrollModel& model, int request, int position) {
     }
 }
 
-} // namespace standin::ui
+} // namespace standin::user32

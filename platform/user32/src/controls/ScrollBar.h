@@ -3,7 +3,7 @@
 // their client area: an arrow button at each end and a thumb on a track between them.
 #include <windows.h>
 
-namespace standin::ui {
+namespace standin::user32 {
 
 struct ScrollModel {
     int count = 0; // lines or items
@@ -35,4 +35,4 @@ struct ThumbDrag {
     int grab = 0;
 };
 
-} // namespace standin::ui
+} // namespace standin::user32

@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace standin::ui {
+namespace standin::user32 {
 namespace {
 
 struct Static {
@@ -74,4 +74,4 @@ LRESULT CALLBACK staticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-} // namespace standin::ui
+} // namespace standin::user32

@@ -8,9 +8,9 @@
 #include <commctrl.h>
 #include <user32/MenuBar.h>
 
-namespace standin::ui {
+namespace standin::user32 {
 
-void addSystemClasses(user::WindowManager& wm) {
+void addSystemClasses(standin::user32::WindowManager& wm) {
     struct Entry {
         const char* name;
         WNDPROC proc;
@@ -33,7 +33,7 @@ void addSystemClasses(user::WindowManager& wm) {
     };
     ATOM atom = 0x8001;
     for (const Entry& e : entries) {
-        auto c = std::make_unique<user::WindowClass>();
+        auto c = std::make_unique<standin::user32::WindowClass>();
         c->name = e.name;
         c->atom = atom++;
         c->style = e.style | CS_GLOBALCLASS;
@@ -50,4 +50,4 @@ void addSystemClasses(user::WindowManager& wm) {
     setMenuBarHooks(hooks);
 }
 
-} // namespace standin::ui
+} // namespace standin::user32

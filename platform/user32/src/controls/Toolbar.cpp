@@ -17,7 +17,7 @@
 #include <strings.h>
 #include <vector>
 
-namespace standin::ui {
+namespace standin::user32 {
 namespace {
 
 constexpr int kSeparatorWidth = 8;
@@ -235,19 +235,19 @@ LRESULT CALLBACK toolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     }
 }
 
-} // namespace standin::ui
+} // namespace standin::user32
 
-namespace standin {
+namespace standin::user32 {
 
 std::optional<RECT> toolButtonOnScreen(std::string_view name) {
     const bool byCommand = !name.empty() && name[0] == '#';
     const int command = byCommand ? std::atoi(std::string(name.substr(1)).c_str()) : 0;
-    for (const auto& [hwnd, t] : ui::g_toolbars.windows()) {
+    for (const auto& [hwnd, t] : standin::user32::g_toolbars.windows()) {
         if (visibleRegion(hwnd, WindowArea::Client).empty()) continue;
-        const auto rects = ui::layout(hwnd, *t);
+        const auto rects = standin::user32::layout(hwnd, *t);
         for (size_t i = 0; i < t->buttons.size(); ++i) {
-            const ui::ToolButton& b = t->buttons[i];
-            if (ui::isSeparator(b.button) || !ui::enabled(b) || IsRectEmpty(&rects[i])) continue;
+            const standin::user32::ToolButton& b = t->buttons[i];
+            if (standin::user32::isSeparator(b.button) || !standin::user32::enabled(b) || IsRectEmpty(&rects[i])) continue;
             const bool named = byCommand
                                    ? b.button.idCommand == command
                                    : b.text.size() == name.size() &&
@@ -262,4 +262,4 @@ std::optional<RECT> toolButtonOnScreen(std::string_view name) {
     return std::nullopt;
 }
 
-} // namespace standin
+} // namespace standin::user32

@@ -10,7 +10,7 @@
 #include <machine/Machine.h>
 #include <strings.h>
 
-namespace standin::ui {
+namespace standin::user32 {
 namespace {
 
 void giveOwnerBack(DialogState& d) {
@@ -22,10 +22,10 @@ void giveOwnerBack(DialogState& d) {
 
 // A template dialog nobody answers: cancelled, or the run fails.
 void cancelUnanswered(HWND dialog) {
-    machine::Machine& m = machine::Machine::current();
+    standin::machine::Machine& m = standin::machine::Machine::current();
     const std::string name = dialogName(dialog);
     if (m.profile().text("automation.unanswered") == "fail")
-        m.terminate(machine::Machine::kExitScriptFailed,
+        m.terminate(standin::machine::Machine::kExitScriptFailed,
                     "the dialog " + name + " was not answered");
     m.record("dialog", "unanswered " + name + " cancel");
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
@@ -93,9 +93,9 @@ namespace {
 
 // wait dialog <id|caption>: a dialog opened from that template (147 or #147), or with that
 // caption, is on the screen.
-machine::StepRegistration g_waitDialog("wait dialog",
-                                       [](machine::Machine&, const machine::ScriptLine& line,
-                                          machine::StepState&) {
+standin::machine::StepRegistration g_waitDialog("wait dialog",
+                                       [](standin::machine::Machine&, const standin::machine::ScriptLine& line,
+                                          standin::machine::StepState&) {
                                            line.expectWords(3, "wait dialog <id|caption>");
                                            const std::string& wanted = line.words[2];
                                            for (const auto& [hwnd, d] : dialogStates().windows()) {
@@ -104,38 +104,38 @@ machine::StepRegistration g_waitDialog("wait dialog",
                                                GetWindowTextA(hwnd, caption, int(sizeof caption));
                                                if (d->name == wanted || d->name == "#" + wanted ||
                                                    strcasecmp(caption, wanted.c_str()) == 0)
-                                                   return machine::StepResult::Done;
+                                                   return standin::machine::StepResult::Done;
                                            }
-                                           return machine::StepResult::Wait;
+                                           return standin::machine::StepResult::Wait;
                                        });
 
 } // namespace
 
-} // namespace standin::ui
+} // namespace standin::user32
 
-using standin::ui::dialogStates;
+using standin::user32::dialogStates;
 
 INT_PTR WINAPI DialogBoxParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent,
                                DLGPROC lpDialogFunc, LPARAM dwInitParam) {
-    machine::Machine& m = machine::Machine::current();
-    const std::string name = standin::resourceName(lpTemplateName);
+    standin::machine::Machine& m = standin::machine::Machine::current();
+    const std::string name = standin::user32::resourceName(lpTemplateName);
     if (m.takeFault("DialogBoxParamA", name)) return -1;
-    const standin::DialogTemplate* t = standin::findDialog(hInstance, lpTemplateName);
+    const standin::user32::DialogTemplate* t = standin::user32::findDialog(hInstance, lpTemplateName);
     if (!t) {
         m.record("dialog", "missing " + name);
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return -1;
     }
-    standin::ui::DialogLayout layout = standin::ui::layoutOf(*t, name, hWndParent);
+    standin::user32::DialogLayout layout = standin::user32::layoutOf(*t, name, hWndParent);
     layout.style &= ~WS_VISIBLE; // the modal run shows it
     const HWND dialog =
-        standin::ui::createDialog(layout, hInstance, hWndParent, lpDialogFunc, dwInitParam);
+        standin::user32::createDialog(layout, hInstance, hWndParent, lpDialogFunc, dwInitParam);
     if (!dialog) {
         m.record("dialog", "failed " + name);
         return -1;
     }
-    m.record("dialog", "open " + name + " caption=" + machine::quoted(t->caption));
-    const INT_PTR result = standin::ui::runModal(dialog, hWndParent, {});
+    m.record("dialog", "open " + name + " caption=" + standin::machine::quoted(t->caption));
+    const INT_PTR result = standin::user32::runModal(dialog, hWndParent, {});
     m.record("dialog", "end " + name + " result=" + std::to_string(result));
     return result;
 }
@@ -146,7 +146,7 @@ BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult) {
     d->ended = true;
     d->result = nResult;
     // The owner takes its input back first, so that activation returns to it.
-    standin::ui::giveOwnerBack(*d);
+    standin::user32::giveOwnerBack(*d);
     ShowWindow(hDlg, SW_HIDE);
     return TRUE;
 }

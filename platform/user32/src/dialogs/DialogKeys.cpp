@@ -10,7 +10,7 @@
 #include <cctype>
 #include <string>
 
-namespace standin::ui {
+namespace standin::user32 {
 namespace {
 
 bool canTakeFocus(HWND c) {
@@ -74,9 +74,9 @@ void pressEnter(HWND dialog, HWND focus, LRESULT focusCode) {
 
 } // namespace
 
-} // namespace standin::ui
+} // namespace standin::user32
 
-using standin::ui::dialogStates;
+using standin::user32::dialogStates;
 
 HWND WINAPI GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
     const auto d = dialogStates().find(hDlg);
@@ -88,7 +88,7 @@ HWND WINAPI GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
     for (int k = 0; k < n; ++k) {
         i = (i + (bPrevious ? n - 1 : 1)) % n;
         const HWND c = controls[size_t(i)];
-        if (standin::ui::canTakeFocus(c) && (GetWindowLongA(c, GWL_STYLE) & WS_TABSTOP)) return c;
+        if (standin::user32::canTakeFocus(c) && (GetWindowLongA(c, GWL_STYLE) & WS_TABSTOP)) return c;
     }
     return hCtl;
 }
@@ -108,11 +108,11 @@ BOOL WINAPI IsDialogMessageA(HWND hDlg, LPMSG lpMsg) {
             if (code & DLGC_WANTTAB) break;
             const bool back = GetKeyState(VK_SHIFT) & 0x8000;
             if (const HWND next = GetNextDlgTabItem(hDlg, focus, back))
-                standin::ui::focusControl(hDlg, next);
+                standin::user32::focusControl(hDlg, next);
             return TRUE;
         }
         case VK_RETURN:
-            standin::ui::pressEnter(hDlg, focus, code);
+            standin::user32::pressEnter(hDlg, focus, code);
             return TRUE;
         case VK_ESCAPE:
             SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
@@ -125,7 +125,7 @@ BOOL WINAPI IsDialogMessageA(HWND hDlg, LPMSG lpMsg) {
             if (code & DLGC_WANTARROWS) break;
             const bool back = lpMsg->wParam == VK_LEFT || lpMsg->wParam == VK_UP;
             if (const HWND next = GetNextDlgTabItem(hDlg, focus, back))
-                standin::ui::focusControl(hDlg, next);
+                standin::user32::focusControl(hDlg, next);
             return TRUE;
         }
         default:
@@ -134,10 +134,10 @@ BOOL WINAPI IsDialogMessageA(HWND hDlg, LPMSG lpMsg) {
         break;
     case WM_CHAR:
         if (code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)) break;
-        if (standin::ui::pressMnemonic(hDlg, char(lpMsg->wParam))) return TRUE;
+        if (standin::user32::pressMnemonic(hDlg, char(lpMsg->wParam))) return TRUE;
         break;
     case WM_SYSCHAR:
-        if (standin::ui::pressMnemonic(hDlg, char(lpMsg->wParam))) return TRUE;
+        if (standin::user32::pressMnemonic(hDlg, char(lpMsg->wParam))) return TRUE;
         break;
     default:
         break;

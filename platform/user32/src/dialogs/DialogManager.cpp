@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace standin::ui {
+namespace standin::user32 {
 
 WindowData<DialogState>& dialogStates() {
     static WindowData<DialogState> states;
@@ -231,23 +231,23 @@ std::string dialogName(HWND dialog) {
     return d ? d->name : std::string();
 }
 
-} // namespace standin::ui
+} // namespace standin::user32
 
-using standin::ui::dialogStates;
+using standin::user32::dialogStates;
 
 LRESULT WINAPI DefDlgProcA(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam) {
-    return standin::ui::dialogWindowProc(hDlg, Msg, wParam, lParam);
+    return standin::user32::dialogWindowProc(hDlg, Msg, wParam, lParam);
 }
 
 HWND WINAPI CreateDialogParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent,
                                DLGPROC lpDialogFunc, LPARAM dwInitParam) {
-    const standin::DialogTemplate* t = standin::findDialog(hInstance, lpTemplateName);
+    const standin::user32::DialogTemplate* t = standin::user32::findDialog(hInstance, lpTemplateName);
     if (!t) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
     }
-    return standin::ui::createDialog(
-        standin::ui::layoutOf(*t, standin::resourceName(lpTemplateName), hWndParent), hInstance,
+    return standin::user32::createDialog(
+        standin::user32::layoutOf(*t, standin::user32::resourceName(lpTemplateName), hWndParent), hInstance,
         hWndParent, lpDialogFunc, dwInitParam);
 }
 
@@ -296,9 +296,9 @@ UINT WINAPI IsDlgButtonChecked(HWND hDlg, int nIDButton) {
 BOOL WINAPI MapDialogRect(HWND hDlg, LPRECT lpRect) {
     const auto d = dialogStates().find(hDlg);
     if (!d || !lpRect) return FALSE;
-    lpRect->left = standin::ui::scaled(lpRect->left, d->baseUnits.cx, 4);
-    lpRect->right = standin::ui::scaled(lpRect->right, d->baseUnits.cx, 4);
-    lpRect->top = standin::ui::scaled(lpRect->top, d->baseUnits.cy, 8);
-    lpRect->bottom = standin::ui::scaled(lpRect->bottom, d->baseUnits.cy, 8);
+    lpRect->left = standin::user32::scaled(lpRect->left, d->baseUnits.cx, 4);
+    lpRect->right = standin::user32::scaled(lpRect->right, d->baseUnits.cx, 4);
+    lpRect->top = standin::user32::scaled(lpRect->top, d->baseUnits.cy, 8);
+    lpRect->bottom = standin::user32::scaled(lpRect->bottom, d->baseUnits.cy, 8);
     return TRUE;
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace standin::ui {
+namespace standin::user32 {
 
 struct DialogState {
     std::string name;
@@ -30,4 +30,4 @@ HWND firstTabStop(HWND dialog);
 // Gives the focus to a control; an edit control gets its text selected as well.
 void focusControl(HWND dialog, HWND control);
 
-} // namespace standin::ui
+} // namespace standin::user32

@@ -71,13 +71,13 @@ struct OpenBox {
 };
 
 // wait box ["text"]: a message box (whose text contains text) is on the screen.
-machine::StepRegistration g_waitBox("wait box", [](machine::Machine&,
-                                                   const machine::ScriptLine& line,
-                                                   machine::StepState&) {
+standin::machine::StepRegistration g_waitBox("wait box", [](standin::machine::Machine&,
+                                                   const standin::machine::ScriptLine& line,
+                                                   standin::machine::StepState&) {
     for (const auto& text : g_openBoxes)
         if (line.words.size() < 3 || text.find(line.words[2]) != std::string::npos)
-            return machine::StepResult::Done;
-    return machine::StepResult::Wait;
+            return standin::machine::StepResult::Done;
+    return standin::machine::StepResult::Wait;
 });
 
 constexpr int kMargin = 12;
@@ -122,17 +122,17 @@ INT_PTR CALLBACK boxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return TRUE;
 }
 
-standin::ui::DialogLayout boxLayout(HWND owner, const std::string& text, const std::string& caption,
+standin::user32::DialogLayout boxLayout(HWND owner, const std::string& text, const std::string& caption,
                                     UINT type, const Box& box, int defaultId) {
-    using standin::ui::DialogControl;
-    standin::ui::DialogLayout d;
+    using standin::user32::DialogControl;
+    standin::user32::DialogLayout d;
     d.name = "message box";
     d.caption = caption;
     d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     d.exStyle = WS_EX_DLGMODALFRAME | ((type & (MB_TOPMOST | MB_SYSTEMMODAL)) ? WS_EX_TOPMOST : 0);
     d.focusId = defaultId;
 
-    const standin::ui::TextMeasure measure(nullptr);
+    const standin::user32::TextMeasure measure(nullptr);
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     const SIZE textSize = measure.block(text, std::max(200, screenWidth * 3 / 4));
     int left = kMargin;
@@ -143,10 +143,10 @@ standin::ui::DialogLayout boxLayout(HWND owner, const std::string& text, const s
                               kIconId,
                               DWORD(SS_ICON | WS_VISIBLE),
                               0,
-                              {kMargin, kMargin, kMargin + standin::ui::kIconSize,
-                               kMargin + standin::ui::kIconSize}});
-        left += standin::ui::kIconSize + kMargin;
-        contentHeight = std::max<int>(contentHeight, standin::ui::kIconSize);
+                              {kMargin, kMargin, kMargin + standin::user32::kIconSize,
+                               kMargin + standin::user32::kIconSize}});
+        left += standin::user32::kIconSize + kMargin;
+        contentHeight = std::max<int>(contentHeight, standin::user32::kIconSize);
     }
     const int textTop = kMargin + (contentHeight - textSize.cy) / 2;
     d.controls.push_back({"STATIC",
@@ -173,9 +173,9 @@ standin::ui::DialogLayout boxLayout(HWND owner, const std::string& text, const s
     }
     d.client = {width, buttonsTop + kButtonHeight + kMargin};
     // Centred on the owner when it shows, else on the screen.
-    if (owner && IsWindowVisible(standin::ui::topLevelOf(owner))) {
+    if (owner && IsWindowVisible(standin::user32::topLevelOf(owner))) {
         RECT o, frame{0, 0, d.client.cx, d.client.cy};
-        GetWindowRect(standin::ui::topLevelOf(owner), &o);
+        GetWindowRect(standin::user32::topLevelOf(owner), &o);
         AdjustWindowRectEx(&frame, d.style, FALSE, d.exStyle);
         const int w = frame.right - frame.left, h = frame.bottom - frame.top;
         d.position = POINT{std::max<LONG>(0, (o.left + o.right - w) / 2),
@@ -187,7 +187,7 @@ standin::ui::DialogLayout boxLayout(HWND owner, const std::string& text, const s
 } // namespace
 
 int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
-    machine::Machine& m = machine::Machine::current();
+    standin::machine::Machine& m = standin::machine::Machine::current();
     if (m.takeFault("MessageBoxA")) return 0;
 
     const std::string text = lpText ? lpText : "";
@@ -198,11 +198,11 @@ int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
 
     const OpenBox open(text);
     const HWND dialog =
-        standin::ui::createDialog(boxLayout(hWnd, text, caption, uType, box, defaultButton.id),
+        standin::user32::createDialog(boxLayout(hWnd, text, caption, uType, box, defaultButton.id),
                                   nullptr, hWnd, boxProc, reinterpret_cast<LPARAM>(&box));
     if (!dialog) return 0;
 
-    standin::ui::ModalHooks hooks;
+    standin::user32::ModalHooks hooks;
     // An answer of the script presses its button.
     hooks.turn = [&](HWND d) {
         auto& answers = m.answers("box");
@@ -213,12 +213,12 @@ int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
         for (const Button& b : box.buttons)
             if (sameWord(answer[0], b.name)) chosen = &b;
         if (!chosen)
-            m.terminate(machine::Machine::kExitScriptFailed,
-                        "the message box " + machine::quoted(text) + " has no button " + answer[0]);
+            m.terminate(standin::machine::Machine::kExitScriptFailed,
+                        "the message box " + standin::machine::quoted(text) + " has no button " + answer[0]);
         if (answer.size() > 1 && text.find(answer[1]) == std::string::npos)
-            m.terminate(machine::Machine::kExitScriptFailed, "the message box shows " +
-                                                                 machine::quoted(text) + ", not " +
-                                                                 machine::quoted(answer[1]));
+            m.terminate(standin::machine::Machine::kExitScriptFailed, "the message box shows " +
+                                                                 standin::machine::quoted(text) + ", not " +
+                                                                 standin::machine::quoted(answer[1]));
         box.chosen = chosen;
         box.how = "answered";
         EndDialog(d, chosen->id);
@@ -226,13 +226,13 @@ int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     };
     hooks.unanswered = [&](HWND d) {
         if (m.profile().text("automation.unanswered") == "fail")
-            m.terminate(machine::Machine::kExitScriptFailed,
-                        "a message box was not answered: " + machine::quoted(text));
+            m.terminate(standin::machine::Machine::kExitScriptFailed,
+                        "a message box was not answered: " + standin::machine::quoted(text));
         box.chosen = &defaultButton;
         box.how = "unanswered";
         EndDialog(d, defaultButton.id);
     };
-    standin::ui::runModal(dialog, hWnd, hooks);
+    standin::user32::runModal(dialog, hWnd, hooks);
     if (!box.chosen) box.chosen = &defaultButton;
 
     // The owner by its caption; "(nil)" for a box without owner.
@@ -240,12 +240,12 @@ int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     if (hWnd) {
         char ownerCaption[256] = {};
         GetWindowTextA(hWnd, ownerCaption, sizeof ownerCaption);
-        owner = machine::quoted(ownerCaption);
+        owner = standin::machine::quoted(ownerCaption);
     }
     char flags[16];
     std::snprintf(flags, sizeof flags, "0x%X", uType);
-    m.record("box", "owner=" + owner + " caption=" + machine::quoted(caption) +
-                        " text=" + machine::quoted(text) + " flags=" + flags +
+    m.record("box", "owner=" + owner + " caption=" + standin::machine::quoted(caption) +
+                        " text=" + standin::machine::quoted(text) + " flags=" + flags +
                         " answer=" + box.chosen->name + " " + box.how);
     return box.chosen->id;
 }

@@ -3,7 +3,7 @@
 // every message of the thread, and never wait for what cannot come.
 #include <windows.h>
 
-namespace standin::ui {
+namespace standin::user32 {
 
 // One turn of a modal loop: the next message of the thread (removed) when one waits; else time
 // passes as the machine's idle rule says (the script may give an answer meanwhile), unless
@@ -12,4 +12,4 @@ namespace standin::ui {
 enum class ModalTurn { Message, Waited, NobodyCanAnswer };
 ModalTurn nextModalTurn(MSG& msg);
 
-} // namespace standin::ui
+} // namespace standin::user32

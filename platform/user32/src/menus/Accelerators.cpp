@@ -9,7 +9,7 @@
 #include <map>
 #include <vector>
 
-namespace standin::ui {
+namespace standin::user32 {
 namespace {
 
 struct AcceleratorTables {
@@ -36,9 +36,9 @@ bool matches(const ACCEL& a, const MSG& msg) {
 
 } // namespace
 
-} // namespace standin::ui
+} // namespace standin::user32
 
-using standin::ui::g_accelerators;
+using standin::user32::g_accelerators;
 
 HACCEL WINAPI CreateAcceleratorTableA(LPACCEL paccel, int cAccel) {
     if (!paccel || cAccel <= 0) {
@@ -53,7 +53,7 @@ HACCEL WINAPI CreateAcceleratorTableA(LPACCEL paccel, int cAccel) {
 }
 
 HACCEL WINAPI LoadAcceleratorsA(HINSTANCE hInstance, LPCSTR lpTableName) {
-    const std::vector<ACCEL>* table = standin::findAccelerators(hInstance, lpTableName);
+    const std::vector<ACCEL>* table = standin::user32::findAccelerators(hInstance, lpTableName);
     if (!table || table->empty()) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
@@ -71,9 +71,9 @@ int WINAPI TranslateAcceleratorA(HWND hWnd, HACCEL hAccTable, LPMSG lpMsg) {
     const auto it = tables.find(hAccTable);
     if (!lpMsg || it == tables.end() || !IsWindow(hWnd)) return 0;
     for (const ACCEL& a : it->second) {
-        if (!standin::ui::matches(a, *lpMsg)) continue;
-        const standin::ui::MenuItem* item = standin::ui::itemOf(GetMenu(hWnd), a.cmd, MF_BYCOMMAND);
-        if (item && !standin::ui::choosable(*item)) return 1;
+        if (!standin::user32::matches(a, *lpMsg)) continue;
+        const standin::user32::MenuItem* item = standin::user32::itemOf(GetMenu(hWnd), a.cmd, MF_BYCOMMAND);
+        if (item && !standin::user32::choosable(*item)) return 1;
         SendMessageA(hWnd, WM_COMMAND, MAKEWPARAM(a.cmd, 1), 0);
         return 1;
     }

@@ -6,7 +6,7 @@
 
 #include <user32/MenuBar.h>
 
-namespace standin::ui {
+namespace standin::user32 {
 namespace {
 
 constexpr int kItemPadding = 8;
@@ -76,4 +76,4 @@ void repaintMenuBar(HWND hwnd) {
     if (menu && !IsRectEmpty(&bar)) paintMenuBar(hwnd, menu, bar);
 }
 
-} // namespace standin::ui
+} // namespace standin::user32

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace standin::ui {
+namespace standin::user32 {
 
 // The window manager's hooks (standin/MenuBar.h).
 HMENU loadClassMenu(HINSTANCE instance, LPCSTR name);
@@ -26,4 +26,4 @@ struct BarMark {
 };
 BarMark barMarkOf(HWND hwnd);
 
-} // namespace standin::ui
+} // namespace standin::user32

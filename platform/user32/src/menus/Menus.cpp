@@ -14,7 +14,7 @@
 #include <map>
 #include <memory>
 
-namespace standin::ui {
+namespace standin::user32 {
 namespace {
 
 struct MenuTable {
@@ -120,27 +120,27 @@ HMENU loadClassMenu(HINSTANCE instance, LPCSTR name) {
     return LoadMenuA(instance, name);
 }
 
-} // namespace standin::ui
+} // namespace standin::user32
 
-using standin::ui::Menu;
-using standin::ui::MenuItem;
-using standin::ui::menuOf;
+using standin::user32::Menu;
+using standin::user32::MenuItem;
+using standin::user32::menuOf;
 
 HMENU WINAPI LoadMenuA(HINSTANCE hInstance, LPCSTR lpMenuName) {
-    const standin::MenuTemplate* t = standin::findMenu(hInstance, lpMenuName);
+    const standin::user32::MenuTemplate* t = standin::user32::findMenu(hInstance, lpMenuName);
     if (!t) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
     }
-    return standin::ui::build(*t, false);
+    return standin::user32::build(*t, false);
 }
 
 HMENU WINAPI CreateMenu() {
-    return standin::ui::newMenu(false);
+    return standin::user32::newMenu(false);
 }
 
 HMENU WINAPI CreatePopupMenu() {
-    return standin::ui::newMenu(true);
+    return standin::user32::newMenu(true);
 }
 
 BOOL WINAPI DestroyMenu(HMENU hMenu) {
@@ -151,7 +151,7 @@ BOOL WINAPI DestroyMenu(HMENU hMenu) {
     }
     for (const MenuItem& item : m->items)
         if (item.popup) DestroyMenu(item.popup);
-    standin::ui::g_menus.get().menus.erase(hMenu);
+    standin::user32::g_menus.get().menus.erase(hMenu);
     return TRUE;
 }
 
@@ -178,14 +178,14 @@ BOOL WINAPI AppendMenuA(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lp
 }
 
 HMENU WINAPI GetMenu(HWND hWnd) {
-    standin::user::WindowManager& wm = standin::user::WindowManager::get();
-    const standin::user::Window* w = wm.find(hWnd);
+    standin::user32::WindowManager& wm = standin::user32::WindowManager::get();
+    const standin::user32::Window* w = wm.find(hWnd);
     if (!w || !wm.isTopLevel(w) || (w->style & WS_CHILD)) return nullptr;
     return reinterpret_cast<HMENU>(w->menuOrId);
 }
 
 HMENU WINAPI GetSubMenu(HMENU hMenu, int nPos) {
-    const MenuItem* item = standin::ui::itemOf(hMenu, UINT(nPos), MF_BYPOSITION);
+    const MenuItem* item = standin::user32::itemOf(hMenu, UINT(nPos), MF_BYPOSITION);
     return item ? item->popup : nullptr;
 }
 
@@ -195,29 +195,29 @@ int WINAPI GetMenuItemCount(HMENU hMenu) {
 }
 
 UINT WINAPI GetMenuItemID(HMENU hMenu, int nPos) {
-    const MenuItem* item = standin::ui::itemOf(hMenu, UINT(nPos), MF_BYPOSITION);
-    if (!item || item->popup) return standin::ui::kNoItem;
+    const MenuItem* item = standin::user32::itemOf(hMenu, UINT(nPos), MF_BYPOSITION);
+    if (!item || item->popup) return standin::user32::kNoItem;
     return item->id;
 }
 
 int WINAPI GetMenuStringA(HMENU hMenu, UINT uIDItem, LPSTR lpString, int cchMax, UINT flags) {
-    const MenuItem* item = standin::ui::itemOf(hMenu, uIDItem, flags);
+    const MenuItem* item = standin::user32::itemOf(hMenu, uIDItem, flags);
     if (!item) return 0;
     if (!lpString || cchMax <= 0) return int(item->text.size());
-    return int(standin::ui::copyText(item->text, WPARAM(cchMax), LPARAM(lpString)));
+    return int(standin::user32::copyText(item->text, WPARAM(cchMax), LPARAM(lpString)));
 }
 
 DWORD WINAPI CheckMenuItem(HMENU hMenu, UINT uIDCheckItem, UINT uCheck) {
-    MenuItem* item = standin::ui::itemOf(hMenu, uIDCheckItem, uCheck);
-    if (!item) return standin::ui::kNoItem;
+    MenuItem* item = standin::user32::itemOf(hMenu, uIDCheckItem, uCheck);
+    if (!item) return standin::user32::kNoItem;
     const DWORD previous = item->state & MF_CHECKED;
     item->state = (item->state & ~MF_CHECKED) | (uCheck & MF_CHECKED);
     return previous;
 }
 
 BOOL WINAPI EnableMenuItem(HMENU hMenu, UINT uIDEnableItem, UINT uEnable) {
-    MenuItem* item = standin::ui::itemOf(hMenu, uIDEnableItem, uEnable);
-    if (!item) return BOOL(standin::ui::kNoItem);
+    MenuItem* item = standin::user32::itemOf(hMenu, uIDEnableItem, uEnable);
+    if (!item) return BOOL(standin::user32::kNoItem);
     const UINT previous = item->state & (MF_GRAYED | MF_DISABLED);
     item->state =
         (item->state & ~(MF_GRAYED | MF_DISABLED)) | (uEnable & (MF_GRAYED | MF_DISABLED));
@@ -225,8 +225,8 @@ BOOL WINAPI EnableMenuItem(HMENU hMenu, UINT uIDEnableItem, UINT uEnable) {
 }
 
 UINT WINAPI GetMenuState(HMENU hMenu, UINT uId, UINT uFlags) {
-    const MenuItem* item = standin::ui::itemOf(hMenu, uId, uFlags);
-    if (!item) return standin::ui::kNoItem;
+    const MenuItem* item = standin::user32::itemOf(hMenu, uId, uFlags);
+    if (!item) return standin::user32::kNoItem;
     if (item->separator) return MF_SEPARATOR;
     UINT state = item->state;
     if (item->popup) {
@@ -239,6 +239,6 @@ UINT WINAPI GetMenuState(HMENU hMenu, UINT uId, UINT uFlags) {
 BOOL WINAPI DrawMenuBar(HWND hWnd) {
     const HMENU menu = GetMenu(hWnd);
     if (!menu) return FALSE;
-    standin::ui::repaintMenuBar(hWnd);
+    standin::user32::repaintMenuBar(hWnd);
     return TRUE;
 }

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace standin::ui {
+namespace standin::user32 {
 
 struct MenuItem {
     std::string text; // '&' before the mnemonic, '\t' before the key's name
@@ -34,4 +34,4 @@ std::string_view keyNameOf(const std::string& text);
 char mnemonicOf(const std::string& text);
 std::string plainText(const std::string& text);
 
-} // namespace standin::ui
+} // namespace standin::user32

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace standin::user {
+namespace standin::user32 {
 
 void WindowManager::activate(Window* w, int how) {
     w = topLevelOf(w);
@@ -118,10 +118,10 @@ void WindowManager::releaseCapture() {
     if (old) send(old, WM_CAPTURECHANGED, 0, 0);
 }
 
-} // namespace standin::user
+} // namespace standin::user32
 
-using standin::user::Window;
-using standin::user::WindowManager;
+using standin::user32::Window;
+using standin::user32::WindowManager;
 
 HWND WINAPI SetFocus(HWND hWnd) {
     WindowManager& wm = WindowManager::get();

@@ -21,7 +21,7 @@ Listeners& listeners() {
 
 } // namespace
 
-namespace standin {
+namespace standin::user32 {
 
 int addActivationListener(std::function<void(HWND)> listener) {
     Listeners& l = listeners();
@@ -33,13 +33,13 @@ void removeActivationListener(int id) {
     std::erase_if(listeners().all, [id](const auto& entry) { return entry.first == id; });
 }
 
-} // namespace standin
+} // namespace standin::user32
 
-namespace standin::user {
+namespace standin::user32 {
 
 void activationChanged(HWND active) {
     const auto current = listeners().all; // a listener may remove itself
     for (const auto& entry : current) entry.second(active);
 }
 
-} // namespace standin::user
+} // namespace standin::user32

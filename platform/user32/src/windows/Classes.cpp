@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-namespace standin::user {
+namespace standin::user32 {
 namespace {
 
 ATOM g_nextAtom = 0xC000;
@@ -51,17 +51,17 @@ WindowClass* classOfWindow(HWND hwnd) {
 
 } // namespace
 
-} // namespace standin::user
+} // namespace standin::user32
 
-using standin::user::WindowClass;
-using standin::user::WindowManager;
+using standin::user32::WindowClass;
+using standin::user32::WindowManager;
 
 ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* lpWndClass) {
     if (!lpWndClass || lpWndClass->cbSize != sizeof(WNDCLASSEXA)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    return standin::user::registerClass(*lpWndClass);
+    return standin::user32::registerClass(*lpWndClass);
 }
 
 ATOM WINAPI RegisterClassA(const WNDCLASSA* lpWndClass) {
@@ -73,7 +73,7 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* lpWndClass) {
     const WNDCLASSEXA ex{sizeof(WNDCLASSEXA), c.style,        c.lpfnWndProc,   c.cbClsExtra,
                          c.cbWndExtra,        c.hInstance,    c.hIcon,         c.hCursor,
                          c.hbrBackground,     c.lpszMenuName, c.lpszClassName, nullptr};
-    return standin::user::registerClass(ex);
+    return standin::user32::registerClass(ex);
 }
 
 BOOL WINAPI UnregisterClassA(LPCSTR lpClassName, HINSTANCE hInstance) {
@@ -109,7 +109,7 @@ BOOL WINAPI GetClassInfoA(HINSTANCE hInstance, LPCSTR lpClassName, LPWNDCLASSA l
 }
 
 int WINAPI GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCount) {
-    WindowClass* c = standin::user::classOfWindow(hWnd);
+    WindowClass* c = standin::user32::classOfWindow(hWnd);
     if (!c || !lpClassName || nMaxCount <= 0) return 0;
     const size_t n = std::min(c->name.size(), size_t(nMaxCount - 1));
     std::memcpy(lpClassName, c->name.data(), n);
@@ -118,7 +118,7 @@ int WINAPI GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCount) {
 }
 
 ULONG_PTR WINAPI GetClassLongA(HWND hWnd, int nIndex) {
-    WindowClass* c = standin::user::classOfWindow(hWnd);
+    WindowClass* c = standin::user32::classOfWindow(hWnd);
     if (!c) return 0;
     switch (nIndex) {
     case GCL_MENUNAME:
@@ -151,7 +151,7 @@ ULONG_PTR WINAPI GetClassLongA(HWND hWnd, int nIndex) {
 }
 
 ULONG_PTR WINAPI SetClassLongA(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
-    WindowClass* c = standin::user::classOfWindow(hWnd);
+    WindowClass* c = standin::user32::classOfWindow(hWnd);
     if (!c) return 0;
     const ULONG_PTR old = GetClassLongA(hWnd, nIndex);
     switch (nIndex) {

@@ -3,7 +3,7 @@
 #include <map>
 #include <strings.h>
 
-namespace standin {
+namespace standin::user32 {
 namespace {
 
 struct NamedControl {
@@ -35,4 +35,4 @@ bool namedControlPlace(std::string_view name, RECT& screenRect) {
     return false;
 }
 
-} // namespace standin
+} // namespace standin::user32

@@ -5,11 +5,11 @@
 
 #include <cstdint>
 
-namespace standin::user {
+namespace standin::user32 {
 
 struct CursorImage {
     int resource; // the IDC_ number
-    machine::CursorShape shape;
+    standin::machine::CursorShape shape;
     int hotX;
     int hotY;
     // Rows of 4 bytes, most significant bit first. AND 1 keeps the screen pixel; then XOR 1
@@ -20,4 +20,4 @@ struct CursorImage {
 
 const CursorImage* cursorImage(HCURSOR cursor);
 
-} // namespace standin::user
+} // namespace standin::user32

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace standin::user {
+namespace standin::user32 {
 namespace {
 
 bool isButtonUp(UINT m) {
@@ -25,7 +25,7 @@ bool isMouseMove(UINT m) {
 // other messages are dispatched as usual. A WM_QUIT met on the way is put back.
 template <typename Track> POINT trackLeftButton(WindowManager& wm, Window* w, Track track) {
     POINT last = wm.dragStart;
-    if (!wm.machine().input().isDown(machine::MouseButton::Left) && wm.posted().empty())
+    if (!wm.machine().input().isDown(standin::machine::MouseButton::Left) && wm.posted().empty())
         return last;
     wm.setCapture(w);
     MSG m;
@@ -109,9 +109,9 @@ bool g_altAlone = false;
 
 } // namespace
 
-} // namespace standin::user
+} // namespace standin::user32
 
-using namespace standin::user;
+using namespace standin::user32;
 
 LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     WindowManager& wm = WindowManager::get();

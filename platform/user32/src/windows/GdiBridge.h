@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace standin::user {
+namespace standin::user32 {
 
 // A DC on the window's area (the desktop framebuffer, logical (0, 0) at the area's corner),
 // clipped to clip (screen rectangles). NULL when it cannot be made.
@@ -24,4 +24,4 @@ HBITMAP createMonochromeBitmap(int width, int height, const uint8_t* bits);
 // mask.
 BOOL drawCursorImage(HDC dc, int x, int y, const CursorImage& image);
 
-} // namespace standin::user
+} // namespace standin::user32

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace standin::user {
+namespace standin::user32 {
 namespace {
 
 constexpr int kMinTrackWidth = 112;
@@ -238,10 +238,10 @@ Window* windowAt(WindowManager& wm, POINT p) {
     return found;
 }
 
-} // namespace standin::user
+} // namespace standin::user32
 
-using standin::user::Window;
-using standin::user::WindowManager;
+using standin::user32::Window;
+using standin::user32::WindowManager;
 
 BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
                          UINT uFlags) {
@@ -256,7 +256,7 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
         wm.send(w, WM_SHOWWINDOW, TRUE, 0);
         if (!w->alive) return FALSE;
     }
-    return standin::user::setWindowPos(wm, w, hWndInsertAfter, X, Y, cx, cy,
+    return standin::user32::setWindowPos(wm, w, hWndInsertAfter, X, Y, cx, cy,
                                        uFlags & ~UINT(SWP_STATECHANGED));
 }
 
@@ -268,21 +268,21 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
     const bool topLevel = wm.isTopLevel(w);
     switch (nCmdShow) {
     case SW_HIDE:
-        standin::user::showOrHide(wm, w, false, false);
+        standin::user32::showOrHide(wm, w, false, false);
         break;
     case SW_MINIMIZE:
-        standin::user::minimize(wm, w, true);
+        standin::user32::minimize(wm, w, true);
         if (w->alive && topLevel) wm.activateAnother(w);
         break;
     case SW_SHOWMINIMIZED:
-        standin::user::minimize(wm, w, true);
+        standin::user32::minimize(wm, w, true);
         if (w->alive && topLevel) wm.activate(w, WA_ACTIVE);
         break;
     case SW_SHOWMINNOACTIVE:
-        standin::user::minimize(wm, w, true);
+        standin::user32::minimize(wm, w, true);
         break;
     case SW_SHOWMAXIMIZED:
-        standin::user::maximize(wm, w, true);
+        standin::user32::maximize(wm, w, true);
         if (w->alive && topLevel) wm.activate(w, WA_ACTIVE);
         break;
     case SW_SHOWNOACTIVATE:
@@ -290,16 +290,16 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
     case SW_RESTORE:
     case SW_SHOWDEFAULT:
         if (w->style & (WS_MINIMIZE | WS_MAXIMIZE))
-            standin::user::restore(wm, w, true);
+            standin::user32::restore(wm, w, true);
         else
-            standin::user::showOrHide(wm, w, true, false);
+            standin::user32::showOrHide(wm, w, true, false);
         if (w->alive && topLevel && nCmdShow != SW_SHOWNOACTIVATE) wm.activate(w, WA_ACTIVE);
         break;
     case SW_SHOW:
-        standin::user::showOrHide(wm, w, true, topLevel);
+        standin::user32::showOrHide(wm, w, true, topLevel);
         break;
     case SW_SHOWNA:
-        standin::user::showOrHide(wm, w, true, false);
+        standin::user32::showOrHide(wm, w, true, false);
         break;
     default:
         return wasVisible;
@@ -372,7 +372,7 @@ BOOL WINAPI AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD d
     probe.style = dwStyle;
     probe.exStyle = dwExStyle;
     probe.menuOrId = bMenu ? 1 : 0;
-    const standin::user::Frame f = standin::user::nonClientFrame(probe, !(dwStyle & WS_CHILD));
+    const standin::user32::Frame f = standin::user32::nonClientFrame(probe, !(dwStyle & WS_CHILD));
     lpRect->left -= f.border;
     lpRect->right += f.border;
     lpRect->top -= f.border + f.caption + f.menu;
@@ -411,7 +411,7 @@ BOOL WINAPI SetWindowPlacement(HWND hWnd, const WINDOWPLACEMENT* lpwndpl) {
     if (iconicOrZoomed) {
         w->normalRect = normal;
     } else {
-        standin::user::setWindowPos(wm, w, nullptr, normal.left, normal.top,
+        standin::user32::setWindowPos(wm, w, nullptr, normal.left, normal.top,
                                     normal.right - normal.left, normal.bottom - normal.top,
                                     SWP_NOZORDER | SWP_NOACTIVATE);
         if (!w->alive) return FALSE;
@@ -454,7 +454,7 @@ int WINAPI GetSystemMetrics(int nIndex) {
     case SM_CYFRAME:
         return 4;
     case SM_CYMENU:
-        return standin::menuBarHeight;
+        return standin::user32::menuBarHeight;
     case SM_CXICON:
     case SM_CYICON:
     case SM_CXCURSOR:
@@ -462,10 +462,10 @@ int WINAPI GetSystemMetrics(int nIndex) {
         return 32;
     case SM_CXMIN:
     case SM_CXMINTRACK:
-        return standin::user::kMinTrackWidth;
+        return standin::user32::kMinTrackWidth;
     case SM_CYMIN:
     case SM_CYMINTRACK:
-        return standin::user::kMinTrackHeight;
+        return standin::user32::kMinTrackHeight;
     case SM_CXDOUBLECLK:
     case SM_CYDOUBLECLK:
         return 4;

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-namespace standin::user {
+namespace standin::user32 {
 
 // The window's sizes as WM_GETMINMAXINFO gives them (the message is sent).
 MINMAXINFO minMaxInfo(WindowManager& wm, Window* w);
@@ -15,7 +15,7 @@ BOOL setWindowPos(WindowManager& wm, Window* w, HWND after, int x, int y, int cx
                   UINT flags, std::optional<DWORD> newStyle = std::nullopt);
 // The deepest shown window at the screen point (disabled child windows are passed over).
 Window* windowAt(WindowManager& wm, POINT screen);
-// A window by caption, "class=<name>" or control id (see standin::findWindowNamed).
+// A window by caption, "class=<name>" or control id (see standin::user32::findWindowNamed).
 Window* findNamedWindow(WindowManager& wm, std::string_view name);
 
-} // namespace standin::user
+} // namespace standin::user32

@@ -3,7 +3,7 @@
 #include "Region.h"
 #include "WindowManager.h"
 
-namespace standin::user {
+namespace standin::user32 {
 
 Frame nonClientFrame(const Window& w, bool topLevel);
 // The client rectangle of a window rectangle (both in the parent's coordinates).
@@ -20,6 +20,6 @@ void paintFrame(WindowManager& wm, Window* w, const Region& region);
 // display exclusively).
 void paintDesktop(WindowManager& wm, const Region& region);
 // Fills region of the GDI surface with rgb.
-void fillRegion(machine::Display& display, const Region& region, uint32_t rgb);
+void fillRegion(standin::machine::Display& display, const Region& region, uint32_t rgb);
 
-} // namespace standin::user
+} // namespace standin::user32

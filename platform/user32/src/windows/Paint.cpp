@@ -7,7 +7,7 @@
 #include <gdi/DisplayDump.h>
 #include <user32/WindowRegion.h>
 
-namespace standin::user {
+namespace standin::user32 {
 
 RECT clientArea(const Window* w) {
     return {0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
@@ -62,28 +62,28 @@ void updateTree(WindowManager& wm, Window* w, bool children) {
 }
 
 // dump window "<caption>" <file.bmp>: the client area of the window as a 24-bit BMP.
-machine::StepRegistration g_dumpWindow("dump window", [](machine::Machine& m,
-                                                         const machine::ScriptLine& line,
-                                                         machine::StepState&) {
+standin::machine::StepRegistration g_dumpWindow("dump window", [](standin::machine::Machine& m,
+                                                         const standin::machine::ScriptLine& line,
+                                                         standin::machine::StepState&) {
     line.expectWords(4, "dump window \"<caption>\" <file.bmp>");
     const HWND hwnd = FindWindowA(nullptr, line.words[2].c_str());
     WindowManager& wm = WindowManager::get();
     Window* w = wm.find(hwnd);
-    if (!w) throw machine::ScriptError("there is no window " + machine::quoted(line.words[2]));
+    if (!w) throw standin::machine::ScriptError("there is no window " + standin::machine::quoted(line.words[2]));
     const RECT r = wm.clientScreenRect(w);
-    if (!standin::writeDisplayBmp(line.words[3], m.display(), r.left, r.top, r.right - r.left,
+    if (!standin::gdi::writeDisplayBmp(line.words[3], m.display(), r.left, r.top, r.right - r.left,
                                   r.bottom - r.top))
-        throw machine::ScriptError("cannot write " + line.words[3]);
-    return machine::StepResult::Done;
+        throw standin::machine::ScriptError("cannot write " + line.words[3]);
+    return standin::machine::StepResult::Done;
 });
 
 } // namespace
 
-} // namespace standin::user
+} // namespace standin::user32
 
-using standin::user::Region;
-using standin::user::Window;
-using standin::user::WindowManager;
+using standin::user32::Region;
+using standin::user32::Window;
+using standin::user32::WindowManager;
 
 BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase) {
     WindowManager& wm = WindowManager::get();
@@ -92,21 +92,21 @@ BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase) {
         for (Window* w : wm.allWindows()) {
             if (w->isDesktop) continue;
             wm.repaintFrame(w);
-            standin::user::invalidateClient(wm, w, nullptr, bErase != FALSE);
+            standin::user32::invalidateClient(wm, w, nullptr, bErase != FALSE);
         }
         return TRUE;
     }
     Window* w = wm.find(hWnd);
     if (!w) return FALSE;
-    const Region r = standin::user::regionOf(w, lpRect);
-    standin::user::invalidateClient(wm, w, &r, bErase != FALSE);
+    const Region r = standin::user32::regionOf(w, lpRect);
+    standin::user32::invalidateClient(wm, w, &r, bErase != FALSE);
     return TRUE;
 }
 
 BOOL WINAPI ValidateRect(HWND hWnd, const RECT* lpRect) {
     Window* w = WindowManager::get().find(hWnd);
     if (!w) return FALSE;
-    standin::user::validateTree(w, lpRect, false);
+    standin::user32::validateTree(w, lpRect, false);
     return TRUE;
 }
 
@@ -117,10 +117,10 @@ BOOL WINAPI GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase) {
     const RECT bounds = w->update.bounds();
     if (lpRect) *lpRect = bounds;
     if (bErase && w->erasePending && !w->update.empty()) {
-        if (const HDC dc = standin::user::openWindowDC(hWnd, standin::WindowArea::Client,
-                                                       standin::user::paintClip(wm, w))) {
+        if (const HDC dc = standin::user32::openWindowDC(hWnd, standin::user32::WindowArea::Client,
+                                                       standin::user32::paintClip(wm, w))) {
             w->erasePending = wm.send(w, WM_ERASEBKGND, WPARAM(dc), 0) == 0;
-            standin::user::closeWindowDC(dc);
+            standin::user32::closeWindowDC(dc);
         }
     }
     return w->update.empty() ? FALSE : TRUE;
@@ -130,7 +130,7 @@ BOOL WINAPI UpdateWindow(HWND hWnd) {
     WindowManager& wm = WindowManager::get();
     Window* w = wm.find(hWnd);
     if (!w) return FALSE;
-    standin::user::updateTree(wm, w, false);
+    standin::user32::updateTree(wm, w, false);
     return TRUE;
 }
 
@@ -142,12 +142,12 @@ BOOL WINAPI RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN, UINT flags) {
     if (flags & RDW_INVALIDATE) {
         if (flags & RDW_FRAME) wm.repaintFrame(w);
         if (!w->isDesktop)
-            standin::user::invalidateTree(wm, w, lprcUpdate, (flags & RDW_ERASE) != 0, children);
+            standin::user32::invalidateTree(wm, w, lprcUpdate, (flags & RDW_ERASE) != 0, children);
         else if (children)
-            for (Window* c : w->children) standin::user::invalidateTree(wm, c, nullptr, true, true);
+            for (Window* c : w->children) standin::user32::invalidateTree(wm, c, nullptr, true, true);
     }
-    if (flags & RDW_VALIDATE) standin::user::validateTree(w, lprcUpdate, children);
-    if (flags & RDW_UPDATENOW) standin::user::updateTree(wm, w, children || w->isDesktop);
+    if (flags & RDW_VALIDATE) standin::user32::validateTree(w, lprcUpdate, children);
+    if (flags & RDW_UPDATENOW) standin::user32::updateTree(wm, w, children || w->isDesktop);
     return TRUE;
 }
 
@@ -156,12 +156,12 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
     Window* w = wm.find(hWnd);
     if (!w || !lpPaint) return nullptr;
     *lpPaint = PAINTSTRUCT{};
-    const std::vector<RECT> clip = standin::user::paintClip(wm, w);
+    const std::vector<RECT> clip = standin::user32::paintClip(wm, w);
     const bool erase = w->erasePending;
     lpPaint->rcPaint = w->update.bounds();
     w->update.clear();
     w->erasePending = false;
-    const HDC dc = standin::user::openWindowDC(hWnd, standin::WindowArea::Client, clip);
+    const HDC dc = standin::user32::openWindowDC(hWnd, standin::user32::WindowArea::Client, clip);
     lpPaint->hdc = dc;
     lpPaint->fErase = erase;
     if (erase && dc) lpPaint->fErase = wm.send(w, WM_ERASEBKGND, WPARAM(dc), 0) == 0;
@@ -169,28 +169,28 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
 }
 
 BOOL WINAPI EndPaint(HWND, const PAINTSTRUCT* lpPaint) {
-    if (lpPaint && lpPaint->hdc) standin::user::closeWindowDC(lpPaint->hdc);
+    if (lpPaint && lpPaint->hdc) standin::user32::closeWindowDC(lpPaint->hdc);
     return TRUE;
 }
 
 // Window DCs draw on what of the window is visible; the screen's DC (NULL) on the whole screen.
 HDC WINAPI GetDC(HWND hWnd) {
     if (hWnd && !WindowManager::get().find(hWnd)) return nullptr;
-    return standin::user::openWindowDC(hWnd, standin::WindowArea::Client,
-                                       standin::visibleRegion(hWnd, standin::WindowArea::Client));
+    return standin::user32::openWindowDC(hWnd, standin::user32::WindowArea::Client,
+                                       standin::user32::visibleRegion(hWnd, standin::user32::WindowArea::Client));
 }
 
 HDC WINAPI GetWindowDC(HWND hWnd) {
     if (hWnd && !WindowManager::get().find(hWnd)) return nullptr;
-    return standin::user::openWindowDC(hWnd, standin::WindowArea::Whole,
-                                       standin::visibleRegion(hWnd, standin::WindowArea::Whole));
+    return standin::user32::openWindowDC(hWnd, standin::user32::WindowArea::Whole,
+                                       standin::user32::visibleRegion(hWnd, standin::user32::WindowArea::Whole));
 }
 
 int WINAPI ReleaseDC(HWND, HDC hDC) {
-    return standin::user::closeWindowDC(hDC) ? 1 : 0;
+    return standin::user32::closeWindowDC(hDC) ? 1 : 0;
 }
 
-namespace standin {
+namespace standin::user32 {
 
 std::vector<RECT> visibleRegion(HWND hwnd, WindowArea area) {
     WindowManager& wm = WindowManager::get();
@@ -208,7 +208,7 @@ POINT areaOrigin(HWND hwnd, WindowArea area) {
     return {r.left, r.top};
 }
 
-machine::PixelBuffer desktopSurface() {
+standin::machine::PixelBuffer desktopSurface() {
     return WindowManager::get().machine().display().gdiSurface();
 }
 
@@ -223,4 +223,4 @@ void broadcastPaletteChanged(HWND cause) {
     for (Window* w : windows) wm.send(w, WM_PALETTECHANGED, WPARAM(cause), 0);
 }
 
-} // namespace standin
+} // namespace standin::user32

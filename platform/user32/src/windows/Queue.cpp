@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace standin::user {
+namespace standin::user32 {
 namespace {
 
 constexpr uint32_t kMinimumTimerMs = 10;
@@ -35,11 +35,11 @@ Window* paintable(WindowManager& wm, Window* w, HWND filter) {
 uint8_t sideKey(uint8_t vk, uint8_t dik) {
     switch (vk) {
     case VK_SHIFT:
-        return dik == machine::dik::RShift ? VK_RSHIFT : VK_LSHIFT;
+        return dik == standin::machine::dik::RShift ? VK_RSHIFT : VK_LSHIFT;
     case VK_CONTROL:
-        return dik == machine::dik::RControl ? VK_RCONTROL : VK_LCONTROL;
+        return dik == standin::machine::dik::RControl ? VK_RCONTROL : VK_LCONTROL;
     case VK_MENU:
-        return dik == machine::dik::RMenu ? VK_RMENU : VK_LMENU;
+        return dik == standin::machine::dik::RMenu ? VK_RMENU : VK_LMENU;
     default:
         return 0;
     }
@@ -66,7 +66,7 @@ bool WindowManager::takeMessage(MSG* out, HWND filter, UINT low, UINT high, bool
         }
         return true;
     }
-    const machine::Input& input = machine_.input();
+    const standin::machine::Input& input = machine_.input();
     const MSG stamp{nullptr, 0, 0, 0, machine_.ms(), {input.x(), input.y()}};
     if (quitPosted_ && inRange(WM_QUIT, low, high)) {
         *out = stamp;
@@ -118,7 +118,7 @@ bool WindowManager::idle() {
 }
 
 void WindowManager::post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    const machine::Input& input = machine_.input();
+    const standin::machine::Input& input = machine_.input();
     posted_.push_back({hwnd, msg, wParam, lParam, machine_.ms(), {input.x(), input.y()}});
 }
 
@@ -153,16 +153,16 @@ void WindowManager::noteInputTaken(const MSG& msg) {
 namespace {
 
 // wait idle: no message waits, no window needs painting, no timer is due.
-machine::StepRegistration g_waitIdle("wait idle", [](machine::Machine&, const machine::ScriptLine&,
-                                                     machine::StepState&) {
-    return WindowManager::get().idle() ? machine::StepResult::Done : machine::StepResult::Wait;
+standin::machine::StepRegistration g_waitIdle("wait idle", [](standin::machine::Machine&, const standin::machine::ScriptLine&,
+                                                     standin::machine::StepState&) {
+    return WindowManager::get().idle() ? standin::machine::StepResult::Done : standin::machine::StepResult::Wait;
 });
 
 // query-end-session: the session is to end. Every top-level window is asked; when all agree
 // they hear that it ends and the run ends with 0, else that it goes on.
-machine::StepRegistration g_queryEndSession("query-end-session", [](machine::Machine& m,
-                                                                    const machine::ScriptLine&,
-                                                                    machine::StepState&) {
+standin::machine::StepRegistration g_queryEndSession("query-end-session", [](standin::machine::Machine& m,
+                                                                    const standin::machine::ScriptLine&,
+                                                                    standin::machine::StepState&) {
     WindowManager& wm = WindowManager::get();
     const auto windows = wm.topLevelWindows();
     bool agreed = true;
@@ -174,21 +174,21 @@ machine::StepRegistration g_queryEndSession("query-end-session", [](machine::Mac
         }
     for (Window* w : windows) wm.send(w, WM_ENDSESSION, agreed ? TRUE : FALSE, 0);
     if (agreed) m.terminate(0, "the session ended");
-    return machine::StepResult::Done;
+    return standin::machine::StepResult::Done;
 });
 
 } // namespace
 
-} // namespace standin::user
+} // namespace standin::user32
 
-using standin::user::Timer;
-using standin::user::Window;
-using standin::user::WindowManager;
+using standin::user32::Timer;
+using standin::user32::Window;
+using standin::user32::WindowManager;
 
 BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax,
                          UINT wRemoveMsg) {
     WindowManager& wm = WindowManager::get();
-    machine::Machine& m = wm.machine();
+    standin::machine::Machine& m = wm.machine();
     m.chargeLoopTurn();
     m.poll();
     MSG msg;
@@ -200,7 +200,7 @@ BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
 
 BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
     WindowManager& wm = WindowManager::get();
-    machine::Machine& m = wm.machine();
+    standin::machine::Machine& m = wm.machine();
     m.chargeLoopTurn();
     for (;;) {
         m.poll();
@@ -215,7 +215,7 @@ BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
 
 BOOL WINAPI WaitMessage() {
     WindowManager& wm = WindowManager::get();
-    machine::Machine& m = wm.machine();
+    standin::machine::Machine& m = wm.machine();
     for (;;) {
         m.poll();
         if (!wm.idle()) return TRUE;
@@ -228,8 +228,8 @@ BOOL WINAPI TranslateMessage(const MSG* lpMsg) {
     if (lpMsg->message != WM_KEYDOWN && lpMsg->message != WM_SYSKEYDOWN) return TRUE;
     WindowManager& wm = WindowManager::get();
     const uint8_t dik = uint8_t(((lpMsg->lParam >> 16) & 0x7F) | ((lpMsg->lParam >> 17) & 0x80));
-    const machine::Key* key = machine::keyByDik(dik);
-    if (!key) key = machine::keyByVirtualKey(uint8_t(lpMsg->wParam));
+    const standin::machine::Key* key = standin::machine::keyByDik(dik);
+    if (!key) key = standin::machine::keyByVirtualKey(uint8_t(lpMsg->wParam));
     if (!key) return TRUE;
     const bool shift = wm.keyState(VK_SHIFT) & 0x80;
     const bool control = wm.keyState(VK_CONTROL) & 0x80;
@@ -252,7 +252,7 @@ BOOL WINAPI TranslateMessage(const MSG* lpMsg) {
     if (c == 0) return TRUE;
     // Printable characters come from the host's text input when it gives them.
     if (c >= 0x20 && c != 0x7F && wm.machine().input().charactersFromText()) return TRUE;
-    const machine::Input& input = wm.machine().input();
+    const standin::machine::Input& input = wm.machine().input();
     wm.posted().push_front({lpMsg->hwnd,
                             UINT(alt ? WM_SYSCHAR : WM_CHAR),
                             WPARAM(c),
@@ -316,7 +316,7 @@ LONG WINAPI GetMessageTime() {
 }
 
 DWORD WINAPI GetMessagePos() {
-    const machine::Input& input = WindowManager::get().machine().input();
+    const standin::machine::Input& input = WindowManager::get().machine().input();
     return DWORD(MAKELONG(input.x(), input.y()));
 }
 
@@ -334,7 +334,7 @@ UINT_PTR WINAPI SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC l
                            [&](const Timer& t) { return !t.hwnd && t.id == nIDEvent; }))
             ++nIDEvent;
     }
-    const uint32_t period = std::max<uint32_t>(uElapse, standin::user::kMinimumTimerMs);
+    const uint32_t period = std::max<uint32_t>(uElapse, standin::user32::kMinimumTimerMs);
     const uint64_t due = wm.machine().clock().nowUs() + uint64_t(period) * 1000;
     auto it = std::find_if(timers.begin(), timers.end(),
                            [&](const Timer& t) { return t.hwnd == hWnd && t.id == nIDEvent; });

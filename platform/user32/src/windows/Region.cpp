@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace standin::user {
+namespace standin::user32 {
 
 bool isEmpty(const RECT& r) {
     return r.right <= r.left || r.bottom <= r.top;
@@ -103,4 +103,4 @@ void Region::offset(int dx, int dy) {
     for (RECT& r : rects_) r = offsetBy(r, dx, dy);
 }
 
-} // namespace standin::user
+} // namespace standin::user32

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace standin::user {
+namespace standin::user32 {
 
 bool isEmpty(const RECT& r);
 bool sameRect(const RECT& a, const RECT& b);
@@ -35,4 +35,4 @@ private:
     std::vector<RECT> rects_;
 };
 
-} // namespace standin::user
+} // namespace standin::user32

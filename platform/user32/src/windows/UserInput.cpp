@@ -11,20 +11,20 @@
 
 #include <cstdlib>
 
-namespace standin::user {
+namespace standin::user32 {
 namespace {
 
 constexpr int kDoubleClickDistance = 4;
 
-class UserInput final : public machine::InputSink {
+class UserInput final : public standin::machine::InputSink {
 public:
     explicit UserInput(WindowManager& wm) : wm_(wm) {}
 
-    void keyChanged(const machine::Key& key, bool down, bool wasDown) override {
+    void keyChanged(const standin::machine::Key& key, bool down, bool wasDown) override {
         Window* target = keyTarget();
         if (!target) return;
-        const machine::Input& in = wm_.machine().input();
-        const bool alt = in.isDown(machine::dik::LMenu) || in.isDown(machine::dik::RMenu);
+        const standin::machine::Input& in = wm_.machine().input();
+        const bool alt = in.isDown(standin::machine::dik::LMenu) || in.isDown(standin::machine::dik::RMenu);
         const bool isAlt = key.vk == VK_MENU;
         const bool system = alt || isAlt || key.vk == VK_F10 || !wm_.find(wm_.focus());
         const UINT msg =
@@ -43,7 +43,7 @@ public:
 
     void pointerMoved() override { mouse(WM_MOUSEMOVE, -1); }
 
-    void buttonChanged(machine::MouseButton button, bool down) override {
+    void buttonChanged(standin::machine::MouseButton button, bool down) override {
         static const UINT downs[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
         static const UINT ups[] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP};
         mouse(down ? downs[int(button)] : ups[int(button)], down ? int(button) : -1);
@@ -52,7 +52,7 @@ public:
     void wheelTurned(int delta) override {
         Window* target = keyTarget();
         if (!target) return;
-        const machine::Input& in = wm_.machine().input();
+        const standin::machine::Input& in = wm_.machine().input();
         wm_.post(target->handle, WM_MOUSEWHEEL, MAKEWPARAM(keyFlags(), static_cast<WORD>(delta)),
                  pointParam(in.x(), in.y()));
     }
@@ -64,20 +64,20 @@ private:
     }
 
     WPARAM keyFlags() {
-        const machine::Input& in = wm_.machine().input();
+        const standin::machine::Input& in = wm_.machine().input();
         WPARAM flags = 0;
-        if (in.isDown(machine::MouseButton::Left)) flags |= MK_LBUTTON;
-        if (in.isDown(machine::MouseButton::Right)) flags |= MK_RBUTTON;
-        if (in.isDown(machine::MouseButton::Middle)) flags |= MK_MBUTTON;
-        if (in.isDown(machine::dik::LShift) || in.isDown(machine::dik::RShift)) flags |= MK_SHIFT;
-        if (in.isDown(machine::dik::LControl) || in.isDown(machine::dik::RControl))
+        if (in.isDown(standin::machine::MouseButton::Left)) flags |= MK_LBUTTON;
+        if (in.isDown(standin::machine::MouseButton::Right)) flags |= MK_RBUTTON;
+        if (in.isDown(standin::machine::MouseButton::Middle)) flags |= MK_MBUTTON;
+        if (in.isDown(standin::machine::dik::LShift) || in.isDown(standin::machine::dik::RShift)) flags |= MK_SHIFT;
+        if (in.isDown(standin::machine::dik::LControl) || in.isDown(standin::machine::dik::RControl))
             flags |= MK_CONTROL;
         return flags;
     }
 
     // msg is the client-area message; pressed is the button that went down (-1: none).
     void mouse(UINT msg, int pressed) {
-        const machine::Input& in = wm_.machine().input();
+        const standin::machine::Input& in = wm_.machine().input();
         const POINT p{in.x(), in.y()};
         Window* target = wm_.find(wm_.capture());
         LRESULT hit = HTCLIENT;
@@ -102,7 +102,7 @@ private:
             }
         }
         if (pressed >= 0) msg = doubleClick(target, msg, pressed, hit == HTCLIENT);
-        if (pressed == int(machine::MouseButton::Left) && hit != HTCLIENT) {
+        if (pressed == int(standin::machine::MouseButton::Left) && hit != HTCLIENT) {
             frameDrag_ = target->handle;
             frameDragPart_ = hit;
         } else if (msg == WM_LBUTTONUP) {
@@ -121,7 +121,7 @@ private:
     // non-client area, in the client area only for classes with CS_DBLCLKS.
     UINT doubleClick(Window* target, UINT msg, int button, bool client) {
         ClickMemory& last = wm_.clicks[button];
-        const machine::Input& in = wm_.machine().input();
+        const standin::machine::Input& in = wm_.machine().input();
         const uint32_t now = wm_.machine().ms();
         const uint32_t limit =
             uint32_t(wm_.machine().profile().number("input.double_click_ms", 500));
@@ -142,32 +142,32 @@ private:
 };
 
 // A point from "<x> <y> [in "<window>"]": client coordinates of the window, else the screen's.
-POINT scriptPoint(const machine::ScriptLine& line, size_t first) {
+POINT scriptPoint(const standin::machine::ScriptLine& line, size_t first) {
     POINT p{int(line.numberAt(first)), int(line.numberAt(first + 1))};
     if (line.words.size() > first + 3 && line.words[first + 2] == "in") {
         const HWND hwnd = findWindowNamed(line.words[first + 3]);
         if (!hwnd)
-            throw machine::ScriptError("there is no window " +
-                                       machine::quoted(line.words[first + 3]));
+            throw standin::machine::ScriptError("there is no window " +
+                                       standin::machine::quoted(line.words[first + 3]));
         ClientToScreen(hwnd, &p);
     }
     return p;
 }
 
-machine::MouseButton scriptButton(const machine::ScriptLine& line, size_t at) {
-    if (line.words.size() <= at) return machine::MouseButton::Left;
+standin::machine::MouseButton scriptButton(const standin::machine::ScriptLine& line, size_t at) {
+    if (line.words.size() <= at) return standin::machine::MouseButton::Left;
     const std::string& b = line.words[at];
-    if (b == "right") return machine::MouseButton::Right;
-    if (b == "middle") return machine::MouseButton::Middle;
-    if (b == "left") return machine::MouseButton::Left;
-    throw machine::ScriptError("a mouse button is left, right or middle, not '" + b + "'");
+    if (b == "right") return standin::machine::MouseButton::Right;
+    if (b == "middle") return standin::machine::MouseButton::Middle;
+    if (b == "left") return standin::machine::MouseButton::Left;
+    throw standin::machine::ScriptError("a mouse button is left, right or middle, not '" + b + "'");
 }
 
-size_t buttonWordAt(const machine::ScriptLine& line, size_t first) {
+size_t buttonWordAt(const standin::machine::ScriptLine& line, size_t first) {
     return line.words.size() > first + 3 && line.words[first + 2] == "in" ? first + 4 : first + 2;
 }
 
-void clickAt(machine::Machine& m, POINT p, machine::MouseButton button, int times) {
+void clickAt(standin::machine::Machine& m, POINT p, standin::machine::MouseButton button, int times) {
     m.input().moveTo(p.x, p.y);
     for (int i = 0; i < times; ++i) {
         m.input().button(button, true);
@@ -176,33 +176,33 @@ void clickAt(machine::Machine& m, POINT p, machine::MouseButton button, int time
 }
 
 // mouse move <x> <y> [in "<window>"]
-machine::StepRegistration g_mouseMove("mouse move",
-                                      [](machine::Machine& m, const machine::ScriptLine& line,
-                                         machine::StepState&) {
+standin::machine::StepRegistration g_mouseMove("mouse move",
+                                      [](standin::machine::Machine& m, const standin::machine::ScriptLine& line,
+                                         standin::machine::StepState&) {
                                           const POINT p = scriptPoint(line, 2);
                                           m.input().moveTo(p.x, p.y);
-                                          return machine::StepResult::Done;
+                                          return standin::machine::StepResult::Done;
                                       });
 
 // click <x> <y> [in "<window>"] [left|right|middle]
-machine::StepRegistration g_click("click", [](machine::Machine& m, const machine::ScriptLine& line,
-                                              machine::StepState&) {
+standin::machine::StepRegistration g_click("click", [](standin::machine::Machine& m, const standin::machine::ScriptLine& line,
+                                              standin::machine::StepState&) {
     clickAt(m, scriptPoint(line, 1), scriptButton(line, buttonWordAt(line, 1)), 1);
-    return machine::StepResult::Done;
+    return standin::machine::StepResult::Done;
 });
 
 // dblclick <x> <y> [in "<window>"] [left|right|middle]
-machine::StepRegistration g_dblclick("dblclick", [](machine::Machine& m,
-                                                    const machine::ScriptLine& line,
-                                                    machine::StepState&) {
+standin::machine::StepRegistration g_dblclick("dblclick", [](standin::machine::Machine& m,
+                                                    const standin::machine::ScriptLine& line,
+                                                    standin::machine::StepState&) {
     clickAt(m, scriptPoint(line, 1), scriptButton(line, buttonWordAt(line, 1)), 2);
-    return machine::StepResult::Done;
+    return standin::machine::StepResult::Done;
 });
 
 // click control "<caption|Name|id>": a click in the middle of the control.
-machine::StepRegistration g_clickControl("click control", [](machine::Machine& m,
-                                                             const machine::ScriptLine& line,
-                                                             machine::StepState&) {
+standin::machine::StepRegistration g_clickControl("click control", [](standin::machine::Machine& m,
+                                                             const standin::machine::ScriptLine& line,
+                                                             standin::machine::StepState&) {
     line.expectWords(3, "click control \"<caption|Name|id>\"");
     WindowManager& wm = WindowManager::get();
     Window* w = findNamedWindow(wm, line.words[2]);
@@ -210,21 +210,21 @@ machine::StepRegistration g_clickControl("click control", [](machine::Machine& m
     if (w && !wm.visibleRegion(w, false).empty())
         r = wm.screenRect(w);
     else if (!namedControlPlace(line.words[2], r))
-        throw machine::ScriptError("no control " + machine::quoted(line.words[2]) +
+        throw standin::machine::ScriptError("no control " + standin::machine::quoted(line.words[2]) +
                                    " is on the screen");
-    clickAt(m, {(r.left + r.right) / 2, (r.top + r.bottom) / 2}, machine::MouseButton::Left, 1);
-    return machine::StepResult::Done;
+    clickAt(m, {(r.left + r.right) / 2, (r.top + r.bottom) / 2}, standin::machine::MouseButton::Left, 1);
+    return standin::machine::StepResult::Done;
 });
 
 } // namespace
 
-std::unique_ptr<machine::InputSink> makeInputSink(WindowManager& wm) {
+std::unique_ptr<standin::machine::InputSink> makeInputSink(WindowManager& wm) {
     return std::make_unique<UserInput>(wm);
 }
 
-} // namespace standin::user
+} // namespace standin::user32
 
-using standin::user::WindowManager;
+using standin::user32::WindowManager;
 
 SHORT WINAPI GetKeyState(int nVirtKey) {
     const uint8_t state = WindowManager::get().keyState(nVirtKey);
@@ -232,39 +232,39 @@ SHORT WINAPI GetKeyState(int nVirtKey) {
 }
 
 SHORT WINAPI GetAsyncKeyState(int vKey) {
-    const machine::Input& in = WindowManager::get().machine().input();
+    const standin::machine::Input& in = WindowManager::get().machine().input();
     bool down = false;
     switch (vKey) {
     case VK_LBUTTON:
-        down = in.isDown(machine::MouseButton::Left);
+        down = in.isDown(standin::machine::MouseButton::Left);
         break;
     case VK_RBUTTON:
-        down = in.isDown(machine::MouseButton::Right);
+        down = in.isDown(standin::machine::MouseButton::Right);
         break;
     case VK_MBUTTON:
-        down = in.isDown(machine::MouseButton::Middle);
+        down = in.isDown(standin::machine::MouseButton::Middle);
         break;
     case VK_LSHIFT:
-        down = in.isDown(machine::dik::LShift);
+        down = in.isDown(standin::machine::dik::LShift);
         break;
     case VK_RSHIFT:
-        down = in.isDown(machine::dik::RShift);
+        down = in.isDown(standin::machine::dik::RShift);
         break;
     case VK_LCONTROL:
-        down = in.isDown(machine::dik::LControl);
+        down = in.isDown(standin::machine::dik::LControl);
         break;
     case VK_RCONTROL:
-        down = in.isDown(machine::dik::RControl);
+        down = in.isDown(standin::machine::dik::RControl);
         break;
     case VK_LMENU:
-        down = in.isDown(machine::dik::LMenu);
+        down = in.isDown(standin::machine::dik::LMenu);
         break;
     case VK_RMENU:
-        down = in.isDown(machine::dik::RMenu);
+        down = in.isDown(standin::machine::dik::RMenu);
         break;
     default:
         for (int dik = 1; dik < 256 && !down; ++dik) {
-            const machine::Key* k = machine::keyByDik(uint8_t(dik));
+            const standin::machine::Key* k = standin::machine::keyByDik(uint8_t(dik));
             down = k && k->vk == vKey && in.isDown(uint8_t(dik));
         }
     }

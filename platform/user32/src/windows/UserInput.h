@@ -3,9 +3,9 @@
 
 #include <memory>
 
-namespace standin::user {
+namespace standin::user32 {
 
 // Turns the machine's keyboard and mouse into posted input messages.
-std::unique_ptr<machine::InputSink> makeInputSink(WindowManager& wm);
+std::unique_ptr<standin::machine::InputSink> makeInputSink(WindowManager& wm);
 
-} // namespace standin::user
+} // namespace standin::user32

@@ -9,13 +9,13 @@
 #include <cstdio>
 #include <strings.h>
 
-namespace standin::user {
+namespace standin::user32 {
 namespace {
 
 WindowManager* g_manager = nullptr;
 
 [[maybe_unused]] const bool g_resetHooked = [] {
-    machine::Machine::onReset([] {
+    standin::machine::Machine::onReset([] {
         delete g_manager;
         g_manager = nullptr;
     });
@@ -25,11 +25,11 @@ WindowManager* g_manager = nullptr;
 } // namespace
 
 WindowManager& WindowManager::get() {
-    if (!g_manager) g_manager = new WindowManager(machine::Machine::current());
+    if (!g_manager) g_manager = new WindowManager(standin::machine::Machine::current());
     return *g_manager;
 }
 
-WindowManager::WindowManager(machine::Machine& machine) : machine_(machine) {
+WindowManager::WindowManager(standin::machine::Machine& machine) : machine_(machine) {
     auto cls = std::make_unique<WindowClass>();
     cls->name = "#32769";
     cls->proc = DefWindowProcA;
@@ -42,8 +42,8 @@ WindowManager::WindowManager(machine::Machine& machine) : machine_(machine) {
     desktop_->rect = {0, 0, mode.width, mode.height};
     desktop_->client = desktop_->rect;
     classes_.push_back(std::move(cls));
-    standin::ui::addSystemClasses(*this);
-    listener_ = machine_.addListener([this](machine::MachineEvent e) { onMachineEvent(e); });
+    standin::user32::addSystemClasses(*this);
+    listener_ = machine_.addListener([this](standin::machine::MachineEvent e) { onMachineEvent(e); });
     inputSink_ = makeInputSink(*this);
     machine_.input().setSink(inputSink_.get());
 }
@@ -229,9 +229,9 @@ void WindowManager::repaintEverything() {
     }
 }
 
-void WindowManager::onMachineEvent(machine::MachineEvent event) {
+void WindowManager::onMachineEvent(standin::machine::MachineEvent event) {
     switch (event) {
-    case machine::MachineEvent::ModeChanged: {
+    case standin::machine::MachineEvent::ModeChanged: {
         const auto& mode = machine_.display().mode();
         desktop_->rect = {0, 0, mode.width, mode.height};
         desktop_->client = desktop_->rect;
@@ -242,7 +242,7 @@ void WindowManager::onMachineEvent(machine::MachineEvent event) {
                  LPARAM(MAKELONG(mode.width, mode.height)));
         break;
     }
-    case machine::MachineEvent::FocusLost: {
+    case standin::machine::MachineEvent::FocusLost: {
         deactivateApplication();
         const auto& exclusive = machine_.display().exclusive();
         if (exclusive)
@@ -250,7 +250,7 @@ void WindowManager::onMachineEvent(machine::MachineEvent event) {
                 ShowWindow(w->handle, SW_SHOWMINNOACTIVE);
         break;
     }
-    case machine::MachineEvent::FocusGained: {
+    case standin::machine::MachineEvent::FocusGained: {
         Window* w = activationHistory_.empty() ? nullptr : find(activationHistory_.front());
         if (w && (w->style & WS_MINIMIZE))
             ShowWindow(w->handle, SW_RESTORE);
@@ -258,7 +258,7 @@ void WindowManager::onMachineEvent(machine::MachineEvent event) {
             activate(w, WA_ACTIVE);
         break;
     }
-    case machine::MachineEvent::CloseRequested: {
+    case standin::machine::MachineEvent::CloseRequested: {
         Window* w = find(active_);
         if (!w)
             for (Window* top : desktop_->children)
@@ -277,8 +277,8 @@ void WindowManager::onMachineEvent(machine::MachineEvent event) {
 std::string WindowManager::describe(const Window* w) const {
     char handle[32];
     std::snprintf(handle, sizeof handle, "%p", static_cast<void*>(w->handle));
-    return std::string(handle) + " class=" + machine::quoted(w->cls ? w->cls->name : "") +
-           " caption=" + machine::quoted(w->text);
+    return std::string(handle) + " class=" + standin::machine::quoted(w->cls ? w->cls->name : "") +
+           " caption=" + standin::machine::quoted(w->text);
 }
 
 LRESULT WindowManager::send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -286,4 +286,4 @@ LRESULT WindowManager::send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
     return w->proc(w->handle, msg, wParam, lParam);
 }
 
-} // namespace standin::user
+} // namespace standin::user32

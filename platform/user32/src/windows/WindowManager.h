@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace standin::user {
+namespace standin::user32 {
 
 struct WindowClass {
     std::string name;
@@ -86,12 +86,12 @@ public:
     // The window manager of the current machine (made on first use).
     static WindowManager& get();
 
-    explicit WindowManager(machine::Machine& machine);
+    explicit WindowManager(standin::machine::Machine& machine);
     ~WindowManager();
     WindowManager(const WindowManager&) = delete;
     WindowManager& operator=(const WindowManager&) = delete;
 
-    machine::Machine& machine() { return machine_; }
+    standin::machine::Machine& machine() { return machine_; }
 
     // Windows.
     Window* find(HWND hwnd) const; // live windows (the desktop included), else null
@@ -188,9 +188,9 @@ public:
     std::string describe(const Window* w) const;
 
 private:
-    void onMachineEvent(machine::MachineEvent event);
+    void onMachineEvent(standin::machine::MachineEvent event);
 
-    machine::Machine& machine_;
+    standin::machine::Machine& machine_;
     std::vector<std::unique_ptr<Window>> windows_;
     std::map<HWND, Window*> byHandle_;
     Window* desktop_ = nullptr;
@@ -208,7 +208,7 @@ private:
     uint8_t keyState_[256] = {};
     uint64_t layoutVersion_ = 0;
     int listener_ = 0;
-    std::unique_ptr<machine::InputSink> inputSink_;
+    std::unique_ptr<standin::machine::InputSink> inputSink_;
 };
 
 // Client coordinates packed as signed 16-bit values.
@@ -216,4 +216,4 @@ inline LPARAM pointParam(int x, int y) {
     return LPARAM(DWORD(WORD(SHORT(x))) | DWORD(WORD(SHORT(y))) << 16);
 }
 
-} // namespace standin::user
+} // namespace standin::user32

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <strings.h>
 
-namespace standin::user {
+namespace standin::user32 {
 namespace {
 
 // Puts w at the top of its band among its siblings (topmost windows stay above the others).
@@ -103,37 +103,37 @@ Window* windowNamed(WindowManager& wm, std::string_view name) {
 }
 
 // wait window "<caption>" | class=<name>: such a window exists and is visible.
-machine::StepRegistration g_waitWindow("wait window", [](machine::Machine&,
-                                                         const machine::ScriptLine& line,
-                                                         machine::StepState&) {
+standin::machine::StepRegistration g_waitWindow("wait window", [](standin::machine::Machine&,
+                                                         const standin::machine::ScriptLine& line,
+                                                         standin::machine::StepState&) {
     line.expectWords(3, "wait window \"<caption>\"|class=<name>");
     Window* w = windowNamed(WindowManager::get(), line.words[2]);
-    return w && (w->style & WS_VISIBLE) ? machine::StepResult::Done : machine::StepResult::Wait;
+    return w && (w->style & WS_VISIBLE) ? standin::machine::StepResult::Done : standin::machine::StepResult::Wait;
 });
 
 // wait visible "<caption|Name|id>": the window or control is shown and part of it is on the
 // screen.
-machine::StepRegistration g_waitVisible("wait visible", [](machine::Machine&,
-                                                           const machine::ScriptLine& line,
-                                                           machine::StepState&) {
+standin::machine::StepRegistration g_waitVisible("wait visible", [](standin::machine::Machine&,
+                                                           const standin::machine::ScriptLine& line,
+                                                           standin::machine::StepState&) {
     line.expectWords(3, "wait visible \"<caption|Name|id>\"");
     WindowManager& wm = WindowManager::get();
     Window* w = windowNamed(wm, line.words[2]);
     RECT r;
     return (w && !wm.visibleRegion(w, false).empty()) || namedControlPlace(line.words[2], r)
-               ? machine::StepResult::Done
-               : machine::StepResult::Wait;
+               ? standin::machine::StepResult::Done
+               : standin::machine::StepResult::Wait;
 });
 
 // close "<window>": asks the window to close (WM_CLOSE), as its close box does.
-machine::StepRegistration g_close("close", [](machine::Machine&, const machine::ScriptLine& line,
-                                              machine::StepState&) {
+standin::machine::StepRegistration g_close("close", [](standin::machine::Machine&, const standin::machine::ScriptLine& line,
+                                              standin::machine::StepState&) {
     line.expectWords(2, "close \"<window>\"");
     WindowManager& wm = WindowManager::get();
     Window* w = windowNamed(wm, line.words[1]);
-    if (!w) throw machine::ScriptError("there is no window " + machine::quoted(line.words[1]));
+    if (!w) throw standin::machine::ScriptError("there is no window " + standin::machine::quoted(line.words[1]));
     wm.post(w->handle, WM_CLOSE, 0, 0);
-    return machine::StepResult::Done;
+    return standin::machine::StepResult::Done;
 });
 
 } // namespace
@@ -142,11 +142,11 @@ Window* findNamedWindow(WindowManager& wm, std::string_view name) {
     return windowNamed(wm, name);
 }
 
-} // namespace standin::user
+} // namespace standin::user32
 
-using standin::user::Window;
-using standin::user::WindowClass;
-using standin::user::WindowManager;
+using standin::user32::Window;
+using standin::user32::WindowClass;
+using standin::user32::WindowManager;
 
 HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle,
                             int X, int Y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu,
@@ -200,32 +200,32 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
     w->menuOrId =
         child
             ? reinterpret_cast<UINT_PTR>(hMenu)
-            : reinterpret_cast<UINT_PTR>(hMenu ? hMenu : standin::user::classMenu(cls, hInstance));
+            : reinterpret_cast<UINT_PTR>(hMenu ? hMenu : standin::user32::classMenu(cls, hInstance));
     w->extra.assign(size_t(cls->windowExtraBytes), 0);
     w->rect = {x, y, x + std::max(cx, 0), y + std::max(cy, 0)};
     w->normalRect = w->rect;
-    standin::user::link(parent, w);
+    standin::user32::link(parent, w);
 
     CREATESTRUCTA cs{lpParam, hInstance, hMenu,         hWndParent,   cy,          cx,
                      y,       x,         LONG(dwStyle), lpWindowName, lpClassName, dwExStyle};
-    standin::user::minMaxInfo(wm, w);
+    standin::user32::minMaxInfo(wm, w);
     if (!wm.send(w, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
         wm.send(w, WM_NCDESTROY, 0, 0);
-        standin::user::unlink(w);
-        standin::user::markDead(wm, w);
+        standin::user32::unlink(w);
+        standin::user32::markDead(wm, w);
         return nullptr;
     }
     wm.recalculateClient(w);
     if (wm.send(w, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
-        standin::user::destroy(wm, w);
+        standin::user32::destroy(wm, w);
         return nullptr;
     }
     if (!w->alive) return nullptr;
     wm.send(w, WM_SIZE, SIZE_RESTORED,
-            standin::user::pointParam(w->client.right - w->client.left,
+            standin::user32::pointParam(w->client.right - w->client.left,
                                       w->client.bottom - w->client.top));
     wm.send(w, WM_MOVE, 0,
-            standin::user::pointParam(w->rect.left + w->client.left, w->rect.top + w->client.top));
+            standin::user32::pointParam(w->rect.left + w->client.left, w->rect.top + w->client.top));
     wm.record("create " + wm.describe(w));
     if (w->alive && (dwStyle & WS_VISIBLE))
         ShowWindow(w->handle, (dwStyle & WS_MAXIMIZE)   ? SW_SHOWMAXIMIZED
@@ -241,7 +241,7 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    return standin::user::destroy(wm, w) ? TRUE : FALSE;
+    return standin::user32::destroy(wm, w) ? TRUE : FALSE;
 }
 
 BOOL WINAPI IsWindow(HWND hWnd) {
@@ -415,9 +415,9 @@ HWND WINAPI SetParent(HWND hWndChild, HWND hWndNewParent) {
     if (!w || w->isDesktop || !parent || parent == w || wm.isAncestor(w, parent)) return nullptr;
     const HWND old = w->parent->handle;
     const auto before = wm.snapshot();
-    standin::user::unlink(w);
+    standin::user32::unlink(w);
     w->parent = parent;
-    standin::user::link(parent, w);
+    standin::user32::link(parent, w);
     wm.exposeChanges(before);
     return old;
 }
@@ -468,7 +468,7 @@ HWND WINAPI FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName) {
 }
 
 HWND WINAPI WindowFromPoint(POINT Point) {
-    standin::user::Window* w = standin::user::windowAt(WindowManager::get(), Point);
+    standin::user32::Window* w = standin::user32::windowAt(WindowManager::get(), Point);
     return w ? w->handle : nullptr;
 }
 
@@ -478,9 +478,9 @@ HWND WINAPI ChildWindowFromPoint(HWND hWndParent, POINT Point) {
     if (!parent) return nullptr;
     const RECT client = wm.clientScreenRect(parent);
     const POINT screen{Point.x + client.left, Point.y + client.top};
-    if (!standin::user::contains(client, screen)) return nullptr;
+    if (!standin::user32::contains(client, screen)) return nullptr;
     for (Window* c : parent->children)
-        if (standin::user::contains(wm.screenRect(c), screen)) return c->handle;
+        if (standin::user32::contains(wm.screenRect(c), screen)) return c->handle;
     return hWndParent;
 }
 
@@ -502,7 +502,7 @@ BOOL WINAPI EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM lPa
     return TRUE;
 }
 
-namespace standin {
+namespace standin::user32 {
 
 std::vector<WindowInfo> windowTree() {
     WindowManager& wm = WindowManager::get();
@@ -530,7 +530,7 @@ std::vector<HWND> taskbarWindows() {
 }
 
 HWND findWindowNamed(std::string_view name) {
-    Window* w = user::findNamedWindow(WindowManager::get(), name);
+    Window* w = standin::user32::findNamedWindow(WindowManager::get(), name);
     return w ? w->handle : nullptr;
 }
 
@@ -546,4 +546,4 @@ std::vector<MSG> queuedMessages() {
     return {q.begin(), q.end()};
 }
 
-} // namespace standin
+} // namespace standin::user32

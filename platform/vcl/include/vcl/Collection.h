@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace vcl {
+namespace standin::vcl {
 
 class TCollection;
 class TCollectionItem;
@@ -74,4 +74,4 @@ private:
     std::vector<TCollectionItem*> items_;
 };
 
-} // namespace vcl
+} // namespace standin::vcl

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace vcl {
+namespace standin::vcl {
 
 class TToolBar;
 
@@ -76,4 +76,4 @@ private:
     int FNextCommand = 1;
 };
 
-} // namespace vcl
+} // namespace standin::vcl

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vcl {
+namespace standin::vcl {
 
 enum class TComponentStateItem { csLoading, csDesigning };
 using enum TComponentStateItem;
@@ -85,4 +85,4 @@ private:
     std::vector<TComponent*> FFreeNotifies;
 };
 
-} // namespace vcl
+} // namespace standin::vcl

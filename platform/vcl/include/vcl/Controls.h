@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace vcl {
+namespace standin::vcl {
 
 // The class library's own messages to controls.
 inline constexpr UINT CM_BASE = 0xB000;
@@ -456,4 +456,4 @@ TCustomForm* GetParentForm(TControl* Control);
 // The windowed control whose window this is, or none.
 TWinControl* FindControl(HWND Handle);
 
-} // namespace vcl
+} // namespace standin::vcl

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace vcl {
+namespace standin::vcl {
 
 std::string IntToStr(int64_t Value);
 
@@ -34,4 +34,4 @@ std::string AnsiUpperCase(std::string_view S);
 int CompareText(std::string_view S1, std::string_view S2);
 bool SameText(std::string_view S1, std::string_view S2);
 
-} // namespace vcl
+} // namespace standin::vcl

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vcl {
+namespace standin::vcl {
 
 enum class TTypeKind { tkInteger, tkString, tkClass };
 
@@ -98,4 +98,4 @@ public:
 TDesignEnvironment* DesignEnvironment();
 void SetDesignEnvironment(TDesignEnvironment* Environment);
 
-} // namespace vcl
+} // namespace standin::vcl

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace vcl {
+namespace standin::vcl {
 
 // A message box over the active window with the application's title as caption and an OK
 // button.
@@ -55,4 +55,4 @@ private:
     TOpenOptions FOptions{ofHideReadOnly};
 };
 
-} // namespace vcl
+} // namespace standin::vcl

@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace vcl {
+namespace standin::vcl {
 
 class TObject;
 
@@ -74,4 +74,4 @@ using TMouseMoveEvent = TMethodEvent<void(TObject* Sender, TShiftState Shift, in
 using TKeyEvent = TMethodEvent<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
 using TKeyPressEvent = TMethodEvent<void(TObject* Sender, char& Key)>;
 
-} // namespace vcl
+} // namespace standin::vcl

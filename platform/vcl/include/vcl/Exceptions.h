@@ -5,7 +5,7 @@
 #include <exception>
 #include <string>
 
-namespace vcl {
+namespace standin::vcl {
 
 class Exception : public std::exception {
 public:
@@ -71,4 +71,4 @@ inline constexpr const char* SCannotShowModal = "Cannot make a visible window mo
 inline constexpr const char* SImageIndexError = "Invalid image list index (%d)";
 inline constexpr const char* SImageSizeError = "Image is not %d pixels wide and %d pixels high";
 
-} // namespace vcl
+} // namespace standin::vcl

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace vcl {
+namespace standin::vcl {
 
 // Open modes: one access mode combined with one sharing mode; fmCreate alone.
 inline constexpr uint16_t fmOpenRead = 0x0000;
@@ -47,4 +47,4 @@ std::string ChangeFileExt(std::string_view FileName, std::string_view Extension)
 // ParamStr(0): the program's file name; other indexes: the command line's arguments (none).
 std::string ParamStr(int Index);
 
-} // namespace vcl
+} // namespace standin::vcl

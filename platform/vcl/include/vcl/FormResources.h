@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace vcl {
+namespace standin::vcl {
 
 class TFormResource {
 public:
@@ -47,4 +47,4 @@ private:
     std::vector<std::function<void()>> FLater;
 };
 
-} // namespace vcl
+} // namespace standin::vcl

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace vcl {
+namespace standin::vcl {
 
 // One argument of Format: a whole number, a floating-point number, a text or a pointer.
 class TVarRec {
@@ -47,4 +47,4 @@ private:
 // "%%" is one percent sign. A specifier without an argument of its kind raises EConvertError.
 std::string Format(std::string_view format, std::initializer_list<TVarRec> args);
 
-} // namespace vcl
+} // namespace standin::vcl

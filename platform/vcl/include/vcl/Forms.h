@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace vcl {
+namespace standin::vcl {
 
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 using enum TFormBorderStyle;
@@ -225,4 +225,4 @@ private:
 };
 inline constexpr TApplicationInstance Application{};
 
-} // namespace vcl
+} // namespace standin::vcl

@@ -11,11 +11,11 @@
 #include <string>
 #include <typeinfo>
 
-namespace machine {
+namespace standin::machine {
 struct Image;
 }
 
-namespace vcl {
+namespace standin::vcl {
 
 // 0x00BBGGRR, or a system colour: 0x80000000 with the COLOR_ index in the low byte.
 using TColor = int32_t;
@@ -351,7 +351,7 @@ private:
     friend class TBitmapCanvas;
     friend class TJPEGImage;
     // Replaces the pixels by a copy of image.
-    void setImage(const machine::Image& image, TPixelFormat format);
+    void setImage(const standin::machine::Image& image, TPixelFormat format);
     void replaceHandle(HBITMAP handle, int width, int height, TPixelFormat format);
     void canvasChanged(TObject*) { Changed(this); }
 
@@ -408,4 +408,4 @@ private:
     TNotifyEvent FOnChange;
 };
 
-} // namespace vcl
+} // namespace standin::vcl

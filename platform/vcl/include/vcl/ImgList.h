@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace vcl {
+namespace standin::vcl {
 
 class TCustomImageList : public TComponent {
 public:
@@ -63,4 +63,4 @@ public:
     using TCustomImageList::TCustomImageList;
 };
 
-} // namespace vcl
+} // namespace standin::vcl

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-namespace vcl {
+namespace standin::vcl {
 
 enum class TJPEGPixelFormat { jf24Bit, jf8Bit };
 using enum TJPEGPixelFormat;
@@ -51,4 +51,4 @@ private:
     std::unique_ptr<TBitmap> FBitmap;
 };
 
-} // namespace vcl
+} // namespace standin::vcl

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace vcl {
+namespace standin::vcl {
 
 // Indexes outside the list raise EListError "List index out of bounds (<index>)".
 class TList : public TObject {
@@ -30,4 +30,4 @@ private:
     std::vector<void*> items_;
 };
 
-} // namespace vcl
+} // namespace standin::vcl

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace vcl {
+namespace standin::vcl {
 
 class TListBox : public TWinControl {
 public:
@@ -40,4 +40,4 @@ private:
     int FItemIndex = -1;
 };
 
-} // namespace vcl
+} // namespace standin::vcl

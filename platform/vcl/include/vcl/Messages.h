@@ -4,7 +4,7 @@
 
 #include <windef.h>
 
-namespace vcl {
+namespace standin::vcl {
 
 struct TMessage {
     UINT Msg;
@@ -15,4 +15,4 @@ struct TMessage {
 
 using TWndMethod = TMethodEvent<void(TMessage& Message)>;
 
-} // namespace vcl
+} // namespace standin::vcl

@@ -3,7 +3,7 @@
 #include <string>
 #include <typeinfo>
 
-namespace vcl {
+namespace standin::vcl {
 
 // Objects of the class library live on the heap and are never copied; an owner or the code that
 // made them deletes them. Every class has a name that messages and designers show.
@@ -21,4 +21,4 @@ public:
 // The name of a C++ type as ClassName gives it.
 std::string TypeName(const std::type_info& type);
 
-} // namespace vcl
+} // namespace standin::vcl

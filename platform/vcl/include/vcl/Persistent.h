@@ -2,7 +2,7 @@
 // Objects that can be copied one into another.
 #include "vcl/Object.h"
 
-namespace vcl {
+namespace standin::vcl {
 
 class TPersistent : public TObject {
 public:
@@ -17,4 +17,4 @@ protected:
     [[noreturn]] void AssignError(TPersistent* Source);
 };
 
-} // namespace vcl
+} // namespace standin::vcl

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-namespace vcl {
+namespace standin::vcl {
 
 template <class E, class Bits = uint32_t> class TSet {
 public:
@@ -39,4 +39,4 @@ private:
     Bits bits_ = 0;
 };
 
-} // namespace vcl
+} // namespace standin::vcl

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-namespace vcl {
+namespace standin::vcl {
 
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 using enum TAlignment;
@@ -121,4 +121,4 @@ private:
     bool FReadOnly = false;
 };
 
-} // namespace vcl
+} // namespace standin::vcl

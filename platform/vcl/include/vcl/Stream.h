@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace vcl {
+namespace standin::vcl {
 
 // Every reader goes through the virtual Read and Seek, so a stream that is a window of a file
 // reads like a whole file.
@@ -86,4 +86,4 @@ private:
     int64_t position_ = 0;
 };
 
-} // namespace vcl
+} // namespace standin::vcl

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vcl {
+namespace standin::vcl {
 
 class TStream;
 
@@ -63,4 +63,4 @@ private:
     std::vector<Item> items_;
 };
 
-} // namespace vcl
+} // namespace standin::vcl

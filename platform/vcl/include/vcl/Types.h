@@ -2,7 +2,7 @@
 // Points, sizes and rectangles: the platform's own records, with the helpers that make them.
 #include <windef.h>
 
-namespace vcl {
+namespace standin::vcl {
 
 using TPoint = POINT;
 using TSize = SIZE;
@@ -25,4 +25,4 @@ constexpr int RectHeight(const TRect& R) {
     return R.bottom - R.top;
 }
 
-} // namespace vcl
+} // namespace standin::vcl

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace vcl {
+namespace standin::vcl {
 
 TCollectionItem::TCollectionItem(TCollection* Collection) {
     SetCollection(Collection);
@@ -86,4 +86,4 @@ void TCollection::removeItem(TCollectionItem* Item) {
     Item->FCollection = nullptr;
 }
 
-} // namespace vcl
+} // namespace standin::vcl

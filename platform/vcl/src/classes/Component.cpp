@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace vcl {
+namespace standin::vcl {
 namespace {
 
 bool isIdentifier(std::string_view s) {
@@ -144,4 +144,4 @@ void TComponent::remove(TComponent* AComponent) {
     AComponent->FOwner = nullptr;
 }
 
-} // namespace vcl
+} // namespace standin::vcl

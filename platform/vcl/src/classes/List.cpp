@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace vcl {
+namespace standin::vcl {
 
 void TList::check(int Index) const {
     if (Index < 0 || Index >= Count()) throw EListError(SListIndexError, {Index});
@@ -62,4 +62,4 @@ void TList::SetCapacity(int Value) {
     }
 }
 
-} // namespace vcl
+} // namespace standin::vcl

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace vcl {
+namespace standin::vcl {
 
 std::string TypeName(const std::type_info& type) {
     int status = 0;
@@ -26,4 +26,4 @@ std::string Exception::ClassName() const {
     return TypeName(typeid(*this));
 }
 
-} // namespace vcl
+} // namespace standin::vcl

@@ -1,7 +1,7 @@
 #include "vcl/Exceptions.h"
 #include "vcl/Persistent.h"
 
-namespace vcl {
+namespace standin::vcl {
 
 void TPersistent::Assign(TPersistent* Source) {
     if (Source)
@@ -19,4 +19,4 @@ void TPersistent::AssignError(TPersistent* Source) {
                         {Source ? Source->ClassName() : std::string("nil"), ClassName()});
 }
 
-} // namespace vcl
+} // namespace standin::vcl

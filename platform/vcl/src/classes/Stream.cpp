@@ -7,7 +7,7 @@
 #include <climits>
 #include <cstring>
 
-namespace vcl {
+namespace standin::vcl {
 
 int64_t TStream::Size() {
     const int64_t position = Seek(0, soFromCurrent);
@@ -145,4 +145,4 @@ void TMemoryStream::SaveToFile(const std::string& FileName) {
     SaveToStream(&stream);
 }
 
-} // namespace vcl
+} // namespace standin::vcl

@@ -3,7 +3,7 @@
 #include "vcl/Stream.h"
 #include "vcl/Strings.h"
 
-namespace vcl {
+namespace standin::vcl {
 
 void TStrings::SetStrings(int Index, const std::string& S) {
     TObject* object = Objects(Index);
@@ -120,4 +120,4 @@ void TStringList::Delete(int Index) {
     items_.erase(items_.begin() + Index);
 }
 
-} // namespace vcl
+} // namespace standin::vcl

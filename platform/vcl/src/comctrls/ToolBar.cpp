@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-namespace vcl {
+namespace standin::vcl {
 
 TToolButton::TToolButton(TComponent* AOwner) : TGraphicControl(AOwner) {
     SetBounds(Left(), Top(), 23, 22);
@@ -169,4 +169,4 @@ void TToolBar::placeButtons() {
     }
 }
 
-} // namespace vcl
+} // namespace standin::vcl

@@ -3,7 +3,7 @@
 // windowless control that holds the mouse.
 #include "vcl/Controls.h"
 
-namespace vcl {
+namespace standin::vcl {
 
 // Which control each window belongs to.
 class WindowBindings {
@@ -30,4 +30,4 @@ TControl*& captureControl();
 
 } // namespace detail
 
-} // namespace vcl
+} // namespace standin::vcl

@@ -1,6 +1,6 @@
 #include "ControlsInternal.h"
 
-namespace vcl {
+namespace standin::vcl {
 
 void TControlCanvas::CreateHandle() {
     auto* windowed = dynamic_cast<TWinControl*>(FControl);
@@ -71,4 +71,4 @@ void TGraphicControl::Dispatch(TMessage& Message) {
     FCanvas->SetHandle(nullptr);
 }
 
-} // namespace vcl
+} // namespace standin::vcl

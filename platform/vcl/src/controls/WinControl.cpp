@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace vcl {
+namespace standin::vcl {
 namespace {
 
 constexpr const char* SCannotFocus = "Cannot focus a disabled or invisible window";
@@ -595,4 +595,4 @@ void TWinControl::DefaultHandler(TMessage& Message) {
                                      Message.Msg, Message.WParam, Message.LParam);
 }
 
-} // namespace vcl
+} // namespace standin::vcl

@@ -6,7 +6,7 @@
 
 #include <unordered_map>
 
-namespace vcl {
+namespace standin::vcl {
 namespace {
 
 struct TBindings {
@@ -77,7 +77,7 @@ LRESULT WindowBindings::dispatch(TWinControl* control, UINT msg, WPARAM wParam, 
             proc(message);
         else
             control->DefaultHandler(message);
-    } catch (const machine::ScriptError&) {
+    } catch (const standin::machine::ScriptError&) {
         throw;
     } catch (...) {
         Application->HandleException(control);
@@ -85,4 +85,4 @@ LRESULT WindowBindings::dispatch(TWinControl* control, UINT msg, WPARAM wParam, 
     return message.Result;
 }
 
-} // namespace vcl
+} // namespace standin::vcl

@@ -1,7 +1,7 @@
 #include "vcl/Conversions.h"
 #include "vcl/DesignIntf.h"
 
-namespace vcl {
+namespace standin::vcl {
 namespace {
 
 struct Registration {
@@ -70,4 +70,4 @@ void SetDesignEnvironment(TDesignEnvironment* Environment) {
     environment() = Environment;
 }
 
-} // namespace vcl
+} // namespace standin::vcl

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace vcl {
+namespace standin::vcl {
 
 namespace {
 
@@ -56,4 +56,4 @@ bool TSaveDialog::Execute() {
     return true;
 }
 
-} // namespace vcl
+} // namespace standin::vcl

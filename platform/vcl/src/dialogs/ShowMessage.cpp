@@ -1,10 +1,10 @@
 #include "vcl/Dialogs.h"
 #include "vcl/Forms.h"
 
-namespace vcl {
+namespace standin::vcl {
 
 void ShowMessage(const std::string& Msg) {
     MessageBoxA(GetActiveWindow(), Msg.c_str(), Application->Title().c_str(), MB_OK);
 }
 
-} // namespace vcl
+} // namespace standin::vcl

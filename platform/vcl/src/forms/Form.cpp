@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <vector>
 
-namespace vcl {
+namespace standin::vcl {
 namespace {
 
 // An exception of a form's own event goes to the application; the form carries on.
 template <class Call> void guarded(TObject* sender, Call call) {
     try {
         call();
-    } catch (const machine::ScriptError&) {
+    } catch (const standin::machine::ScriptError&) {
         throw;
     } catch (...) {
         Application->HandleException(sender);
@@ -306,4 +306,4 @@ void TCustomForm::Dispatch(TMessage& Message) {
     }
 }
 
-} // namespace vcl
+} // namespace standin::vcl

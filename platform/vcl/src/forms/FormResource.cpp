@@ -2,7 +2,7 @@
 
 #include <machine/Script.h>
 
-namespace vcl {
+namespace standin::vcl {
 
 TFormResource::TFormResource(TCustomForm* Form) : FForm(Form) {
     FForm->BeginLoading();
@@ -23,7 +23,7 @@ void TFormResource::Finish() {
     if (const TNotifyEvent onCreate = FForm->OnCreate()) {
         try {
             onCreate(FForm);
-        } catch (const machine::ScriptError&) {
+        } catch (const standin::machine::ScriptError&) {
             throw;
         } catch (...) {
             Application->HandleException(FForm);
@@ -31,4 +31,4 @@ void TFormResource::Finish() {
     }
 }
 
-} // namespace vcl
+} // namespace standin::vcl

@@ -11,32 +11,32 @@
 #include <span>
 #include <vector>
 
-namespace vcl {
+namespace standin::vcl {
 namespace {
 
 // The longest BMP file read: the largest bitmap's pixels with room for headers and colours.
-constexpr int64_t kMaxBmpFileBytes = standin::kMaxBitmapBytes + (int64_t(64) << 10);
+constexpr int64_t kMaxBmpFileBytes = standin::gdi::kMaxBitmapBytes + (int64_t(64) << 10);
 
-machine::PixelFormat formatOf(TPixelFormat format) {
+standin::machine::PixelFormat formatOf(TPixelFormat format) {
     switch (format) {
     case pf1bit:
-        return machine::PixelFormat::indexed(1);
+        return standin::machine::PixelFormat::indexed(1);
     case pf4bit:
-        return machine::PixelFormat::indexed(4);
+        return standin::machine::PixelFormat::indexed(4);
     case pf8bit:
-        return machine::PixelFormat::indexed(8);
+        return standin::machine::PixelFormat::indexed(8);
     case pf15bit:
-        return machine::PixelFormat::rgb555();
+        return standin::machine::PixelFormat::rgb555();
     case pf16bit:
-        return machine::PixelFormat::rgb565();
+        return standin::machine::PixelFormat::rgb565();
     case pf32bit:
-        return machine::PixelFormat::xrgb32();
+        return standin::machine::PixelFormat::xrgb32();
     default:
-        return machine::PixelFormat::bgr24();
+        return standin::machine::PixelFormat::bgr24();
     }
 }
 
-TPixelFormat pixelFormatOf(const machine::PixelFormat& format) {
+TPixelFormat pixelFormatOf(const standin::machine::PixelFormat& format) {
     switch (format.bitsPerPixel) {
     case 1:
         return pf1bit;
@@ -45,7 +45,7 @@ TPixelFormat pixelFormatOf(const machine::PixelFormat& format) {
     case 8:
         return pf8bit;
     case 16:
-        return format == machine::PixelFormat::rgb555() ? pf15bit : pf16bit;
+        return format == standin::machine::PixelFormat::rgb555() ? pf15bit : pf16bit;
     case 32:
         return pf32bit;
     default:
@@ -54,34 +54,34 @@ TPixelFormat pixelFormatOf(const machine::PixelFormat& format) {
 }
 
 // The depth a bitmap is saved with: BMP files are written with 8 bits or more.
-int fileDepthOf(const machine::PixelFormat& format) {
+int fileDepthOf(const standin::machine::PixelFormat& format) {
     return std::max(format.bitsPerPixel, 8);
 }
 
 // Pixel memory for a bitmap of that size, refused before anything is allocated when it exceeds
 // the largest bitmap.
-machine::Image newImage(const machine::PixelFormat& format, int width, int height) {
+standin::machine::Image newImage(const standin::machine::PixelFormat& format, int width, int height) {
     const int64_t pitch = (format.rowBytes(width) + 3) & ~int64_t(3);
-    if (width > standin::kMaxBitmapSide || height > standin::kMaxBitmapSide ||
-        pitch * height > standin::kMaxBitmapBytes)
+    if (width > standin::gdi::kMaxBitmapSide || height > standin::gdi::kMaxBitmapSide ||
+        pitch * height > standin::gdi::kMaxBitmapBytes)
         throw EOutOfResources(SOutOfResources);
-    machine::Image image;
+    standin::machine::Image image;
     image.allocate(format, width, height);
     return image;
 }
 
-HBITMAP createOrRaise(const machine::Image& image) {
-    const HBITMAP handle = standin::createBitmap(image);
+HBITMAP createOrRaise(const standin::machine::Image& image) {
+    const HBITMAP handle = standin::gdi::createBitmap(image);
     if (!handle) throw EOutOfResources(SOutOfResources);
     return handle;
 }
 
 // A copy of a bitmap's pixels and colours.
-machine::Image imageOf(HBITMAP bitmap) {
-    machine::PixelBuffer pixels;
+standin::machine::Image imageOf(HBITMAP bitmap) {
+    standin::machine::PixelBuffer pixels;
     std::vector<uint32_t> colours;
-    machine::Image image;
-    if (!standin::bitmapPixels(bitmap, pixels, colours)) return image;
+    standin::machine::Image image;
+    if (!standin::gdi::bitmapPixels(bitmap, pixels, colours)) return image;
     image.allocate(pixels.format, pixels.width, pixels.height);
     image.palette = colours;
     const size_t bytes = size_t(pixels.format.rowBytes(pixels.width));
@@ -132,7 +132,7 @@ void TBitmap::replaceHandle(HBITMAP handle, int width, int height, TPixelFormat 
     Changed(this);
 }
 
-void TBitmap::setImage(const machine::Image& image, TPixelFormat format) {
+void TBitmap::setImage(const standin::machine::Image& image, TPixelFormat format) {
     replaceHandle(createOrRaise(image), image.width, image.height, format);
 }
 
@@ -144,9 +144,9 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
         replaceHandle(nullptr, AWidth, AHeight, FPixelFormat);
         return;
     }
-    machine::Image image = newImage(formatOf(FPixelFormat), AWidth, AHeight);
+    standin::machine::Image image = newImage(formatOf(FPixelFormat), AWidth, AHeight);
     if (FHandle) {
-        const machine::Image old = imageOf(FHandle);
+        const standin::machine::Image old = imageOf(FHandle);
         image.palette = old.palette;
         const size_t bytes = size_t(image.format.rowBytes(std::min(AWidth, old.width)));
         for (int y = 0; y < std::min(AHeight, old.height); ++y)
@@ -180,20 +180,20 @@ void TBitmap::LoadFromStream(TStream* Stream) {
     if (size <= 0 || size > kMaxBmpFileBytes) throw EInvalidGraphic(SInvalidBitmap);
     std::vector<uint8_t> file(static_cast<size_t>(size));
     Stream->ReadBuffer(file.data(), int(size));
-    machine::Image image;
+    standin::machine::Image image;
     std::string error;
-    if (!standin::decodeBmp(file, image, error)) throw EInvalidGraphic(SInvalidBitmap);
+    if (!standin::gdi::decodeBmp(file, image, error)) throw EInvalidGraphic(SInvalidBitmap);
     setImage(image, pixelFormatOf(image.format));
 }
 
 void TBitmap::SaveToStream(TStream* Stream) {
     if (!FHandle) return;
-    machine::PixelBuffer pixels;
+    standin::machine::PixelBuffer pixels;
     std::vector<uint32_t> colours;
-    standin::bitmapPixels(FHandle, pixels, colours);
+    standin::gdi::bitmapPixels(FHandle, pixels, colours);
     std::vector<uint8_t> file;
     std::string error;
-    if (!standin::encodeBmp(pixels, colours, fileDepthOf(pixels.format), file, error))
+    if (!standin::gdi::encodeBmp(pixels, colours, fileDepthOf(pixels.format), file, error))
         throw EInvalidGraphic(SInvalidBitmap);
     Stream->WriteBuffer(file.data(), int(file.size()));
 }
@@ -219,4 +219,4 @@ void TBitmap::Draw(TCanvas* ACanvas, const TRect& Rect) {
                Canvas()->Handle(), 0, 0, FWidth, FHeight, ACanvas->CopyMode());
 }
 
-} // namespace vcl
+} // namespace standin::vcl

@@ -3,7 +3,7 @@
 // given up whenever the bitmap's pixels are replaced.
 #include "vcl/Graphics.h"
 
-namespace vcl {
+namespace standin::vcl {
 
 class TBitmapCanvas : public TCanvas {
 public:
@@ -19,4 +19,4 @@ private:
     HGDIOBJ FOldBitmap = nullptr;
 };
 
-} // namespace vcl
+} // namespace standin::vcl

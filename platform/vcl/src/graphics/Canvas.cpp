@@ -5,7 +5,7 @@
 #include <gdi/Bitmaps.h>
 #include <gdi/Colors.h>
 
-namespace vcl {
+namespace standin::vcl {
 
 TCanvas::TCanvas()
     : FFont(std::make_unique<TFont>()), FPen(std::make_unique<TPen>()),
@@ -167,17 +167,17 @@ void TCanvas::BrushCopy(const TRect& Dest, TBitmap* Bitmap, const TRect& Source,
     copy.SetPixelFormat(pf24bit);
     copy.SetSize(w, h);
     copy.Canvas()->CopyRect(Rect(0, 0, w, h), Bitmap->Canvas(), Source);
-    machine::PixelBuffer pixels;
+    standin::machine::PixelBuffer pixels;
     std::vector<uint32_t> colours;
-    if (standin::bitmapPixels(copy.Handle(), pixels, colours)) {
+    if (standin::gdi::bitmapPixels(copy.Handle(), pixels, colours)) {
         const uint32_t key =
-            machine::rgbToRaw(pixels.format, standin::rgbOfColorref(ColorToRGB(Color)));
+            standin::machine::rgbToRaw(pixels.format, standin::gdi::rgbOfColorref(ColorToRGB(Color)));
         const uint32_t brush =
-            machine::rgbToRaw(pixels.format, standin::rgbOfColorref(ColorToRGB(FBrush->Color())));
+            standin::machine::rgbToRaw(pixels.format, standin::gdi::rgbOfColorref(ColorToRGB(FBrush->Color())));
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                if (machine::readPixel(pixels.format, pixels.row(y), x) == key)
-                    machine::writePixel(pixels.format, pixels.row(y), x, brush);
+                if (standin::machine::readPixel(pixels.format, pixels.row(y), x) == key)
+                    standin::machine::writePixel(pixels.format, pixels.row(y), x, brush);
     }
     StretchBlt(FHandle, Dest.left, Dest.top, RectWidth(Dest), RectHeight(Dest),
                copy.Canvas()->Handle(), 0, 0, w, h, SRCCOPY);
@@ -202,4 +202,4 @@ TRect TCanvas::ClipRect() {
     return r;
 }
 
-} // namespace vcl
+} // namespace standin::vcl

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace vcl {
+namespace standin::vcl {
 namespace {
 
 // a * b / c rounded to the nearest whole number, halves away from zero.
@@ -176,4 +176,4 @@ HGDIOBJ TBrush::createHandle() const {
     }
 }
 
-} // namespace vcl
+} // namespace standin::vcl

@@ -5,7 +5,7 @@
 // libjpeg's header needs FILE and size_t declared first.
 #include <jpeglib.h>
 
-namespace vcl {
+namespace standin::vcl {
 namespace {
 
 // libjpeg reports errors through this manager: the message is kept and control returns to the
@@ -30,7 +30,7 @@ void onMessage(j_common_ptr cinfo, int level) {
 // Everything past this point runs between setjmp and libjpeg's calls, so it holds no object
 // with a destructor: a longjmp out of libjpeg skips nothing that needs cleaning up.
 bool decodeInto(jpeg_decompress_struct& cinfo, ErrorManager& errors, const uint8_t* data,
-                size_t size, JpegOutput output, machine::Image& decoded, std::string& error) {
+                size_t size, JpegOutput output, standin::machine::Image& decoded, std::string& error) {
     if (setjmp(errors.resume)) {
         error = errors.message;
         return false;
@@ -58,13 +58,13 @@ bool decodeInto(jpeg_decompress_struct& cinfo, ErrorManager& errors, const uint8
     const int width = int(cinfo.output_width);
     const int height = int(cinfo.output_height);
     if (output == JpegOutput::Palette256) {
-        decoded.allocate(machine::PixelFormat::indexed(8), width, height);
+        decoded.allocate(standin::machine::PixelFormat::indexed(8), width, height);
         decoded.palette.resize(size_t(cinfo.actual_number_of_colors));
         for (int i = 0; i < cinfo.actual_number_of_colors; ++i)
             decoded.palette[size_t(i)] = uint32_t(cinfo.colormap[0][i]) << 16 |
                                          uint32_t(cinfo.colormap[1][i]) << 8 | cinfo.colormap[2][i];
     } else {
-        decoded.allocate(machine::PixelFormat::bgr24(), width, height);
+        decoded.allocate(standin::machine::PixelFormat::bgr24(), width, height);
     }
 
     while (cinfo.output_scanline < cinfo.output_height) {
@@ -85,7 +85,7 @@ bool decodeInto(jpeg_decompress_struct& cinfo, ErrorManager& errors, const uint8
 
 } // namespace
 
-bool decodeJpeg(const uint8_t* data, size_t size, JpegOutput output, machine::Image& image,
+bool decodeJpeg(const uint8_t* data, size_t size, JpegOutput output, standin::machine::Image& image,
                 std::string& error) {
     if (size == 0) {
         error = "the file is empty";
@@ -100,11 +100,11 @@ bool decodeJpeg(const uint8_t* data, size_t size, JpegOutput output, machine::Im
     // Memory libjpeg may take for its own work (progressive coefficients, quantizer tables).
     cinfo.mem->max_memory_to_use = 512L << 20;
 
-    machine::Image decoded;
+    standin::machine::Image decoded;
     const bool ok = decodeInto(cinfo, errors, data, size, output, decoded, error);
     jpeg_destroy_decompress(&cinfo);
     if (ok) image = std::move(decoded);
     return ok;
 }
 
-} // namespace vcl
+} // namespace standin::vcl

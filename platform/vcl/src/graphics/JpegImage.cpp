@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <optional>
 
-namespace vcl {
+namespace standin::vcl {
 namespace {
 
 // The longest JPEG file read.
@@ -19,10 +19,10 @@ constexpr int64_t kMaxJpegFileBytes = int64_t(256) << 20;
 int desktopDepthAtStart() {
     static std::optional<int> depth;
     [[maybe_unused]] static const bool hooked = [] {
-        machine::Machine::onReset([] { depth.reset(); });
+        standin::machine::Machine::onReset([] { depth.reset(); });
         return true;
     }();
-    if (!depth) depth = machine::Machine::current().display().desktopMode().bitsPerPixel;
+    if (!depth) depth = standin::machine::Machine::current().display().desktopMode().bitsPerPixel;
     return *depth;
 }
 
@@ -55,7 +55,7 @@ void TJPEGImage::SetPixelFormat(TJPEGPixelFormat Value) {
 }
 
 void TJPEGImage::decode(std::vector<uint8_t> data) {
-    machine::Image image;
+    standin::machine::Image image;
     std::string error;
     const JpegOutput output = FPixelFormat == jf8Bit ? JpegOutput::Palette256 : JpegOutput::Rgb24;
     if (!decodeJpeg(data.data(), data.size(), output, image, error))
@@ -108,4 +108,4 @@ void TJPEGImage::Draw(TCanvas* ACanvas, const TRect& Rect) {
     if (FBitmap) FBitmap->Draw(ACanvas, Rect);
 }
 
-} // namespace vcl
+} // namespace standin::vcl

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace vcl {
+namespace standin::vcl {
 namespace {
 
 struct TFileFormat {
@@ -120,4 +120,4 @@ void TPicture::UnregisterGraphicClass(TGraphicClass AClass) {
     std::erase_if(fileFormats(), [&](const TFileFormat& f) { return f.graphicClass == AClass; });
 }
 
-} // namespace vcl
+} // namespace standin::vcl

@@ -1,6 +1,6 @@
 #include "vcl/StdCtrls.h"
 
-namespace vcl {
+namespace standin::vcl {
 
 TButton::TButton(TComponent* AOwner) : TWinControl(AOwner) {
     // The platform's button reports its clicks itself (BN_CLICKED).
@@ -47,4 +47,4 @@ void TButton::Dispatch(TMessage& Message) {
     }
 }
 
-} // namespace vcl
+} // namespace standin::vcl

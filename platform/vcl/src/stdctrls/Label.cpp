@@ -1,6 +1,6 @@
 #include "vcl/StdCtrls.h"
 
-namespace vcl {
+namespace standin::vcl {
 
 TCustomLabel::TCustomLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
     FControlStyle.Include(csOpaque);
@@ -80,4 +80,4 @@ void TCustomLabel::Loaded() {
     adjustBounds();
 }
 
-} // namespace vcl
+} // namespace standin::vcl

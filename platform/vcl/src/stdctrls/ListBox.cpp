@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <strings.h>
 
-namespace vcl {
+namespace standin::vcl {
 namespace {
 
 bool lessIgnoringCase(const std::string& A, const std::string& B) {
@@ -90,4 +90,4 @@ void TListBox::Dispatch(TMessage& Message) {
     TWinControl::Dispatch(Message);
 }
 
-} // namespace vcl
+} // namespace standin::vcl

@@ -1,6 +1,6 @@
 #include "vcl/StdCtrls.h"
 
-namespace vcl {
+namespace standin::vcl {
 
 void TMemoStrings::readLines(TStringList& Lines) const {
     Lines.SetText(FMemo->Text());
@@ -86,4 +86,4 @@ void TMemo::Dispatch(TMessage& Message) {
     TWinControl::Dispatch(Message);
 }
 
-} // namespace vcl
+} // namespace standin::vcl

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace vcl {
+namespace standin::vcl {
 namespace {
 
 // A finite non-zero value as its significant decimal digits and the power of ten of the first.
@@ -127,7 +127,7 @@ int64_t Trunc(double Value) {
 
 char DecimalSeparator() {
     const std::string s =
-        machine::Machine::current().profile().text("locale.decimal_separator", ".");
+        standin::machine::Machine::current().profile().text("locale.decimal_separator", ".");
     return s.empty() ? '.' : s[0];
 }
 
@@ -166,4 +166,4 @@ bool SameText(std::string_view S1, std::string_view S2) {
     return CompareText(S1, S2) == 0;
 }
 
-} // namespace vcl
+} // namespace standin::vcl

@@ -13,7 +13,7 @@
 #include <climits>
 #include <map>
 
-namespace vcl {
+namespace standin::vcl {
 namespace {
 
 // The sharing of every handle this process holds, so that opens of the same file can refuse one
@@ -65,7 +65,7 @@ int openShared(std::string_view fileName, int flags, bool reads, bool writes, bo
 } // namespace
 
 int FileOpen(std::string_view FileName, uint16_t Mode) {
-    if (machine::Machine::current().takeFault("FileOpen", FileName)) return -1;
+    if (standin::machine::Machine::current().takeFault("FileOpen", FileName)) return -1;
     const int access = Mode & 3;
     if (access > 2) return -1;
     const bool reads = access != fmOpenWrite, writes = access != fmOpenRead;
@@ -77,7 +77,7 @@ int FileOpen(std::string_view FileName, uint16_t Mode) {
 }
 
 int FileCreate(std::string_view FileName) {
-    if (machine::Machine::current().takeFault("FileCreate", FileName)) return -1;
+    if (standin::machine::Machine::current().takeFault("FileCreate", FileName)) return -1;
     return openShared(FileName, O_RDWR | O_CREAT | O_TRUNC, true, true, false, false);
 }
 
@@ -155,7 +155,7 @@ std::string ChangeFileExt(std::string_view FileName, std::string_view Extension)
 }
 
 std::string ParamStr(int Index) {
-    return Index == 0 ? standin::programWindowsPath() : std::string();
+    return Index == 0 ? standin::kernel32::programWindowsPath() : std::string();
 }
 
-} // namespace vcl
+} // namespace standin::vcl

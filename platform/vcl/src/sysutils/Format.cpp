@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-namespace vcl {
+namespace standin::vcl {
 namespace {
 
 // Appends text, filled with spaces to width on the left (or on the right when left-aligned).
@@ -120,4 +120,4 @@ std::string Format(std::string_view format, std::initializer_list<TVarRec> args)
     return out;
 }
 
-} // namespace vcl
+} // namespace standin::vcl

@@ -2,10 +2,10 @@
 
 #include <kernel32/Paths.h>
 
-namespace vcl::detail {
+namespace standin::vcl::detail {
 
 std::string HostFileName(std::string_view FileName) {
-    return standin::hostPath(FileName).value_or(std::string());
+    return standin::kernel32::hostPath(FileName).value_or(std::string());
 }
 
-} // namespace vcl::detail
+} // namespace standin::vcl::detail

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-namespace vcl::detail {
+namespace standin::vcl::detail {
 
 // The host path of a program file name, as the platform's paths give it (drives, both
 // separators, names matched without regard to case); empty when its drive has no root.
 std::string HostFileName(std::string_view FileName);
 
-} // namespace vcl::detail
+} // namespace standin::vcl::detail

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace raster {
+namespace standin::d3d::raster {
 
 // What a vertex carries besides its position: diffuse colour (r, g, b, a), specular colour
 // (r, g, b), channels in 0..255, and the texture coordinates.
@@ -68,4 +68,4 @@ ClipPolygon clipTriangle(const ClipVolume& volume, const ClipVertex& a, const Cl
 std::optional<std::array<ClipVertex, 2>> clipSegment(const ClipVolume& volume, const ClipVertex& a,
                                                      const ClipVertex& b, uint32_t clipMask);
 
-} // namespace raster
+} // namespace standin::d3d::raster

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-namespace raster {
+namespace standin::d3d::raster {
 
 // A colour with channels in 0..1 (lighting may go beyond before it is clamped).
 struct Colour {
@@ -24,4 +24,4 @@ uint32_t colourToArgb(Colour c);
 // One channel in 0..1 (anything else, NaN included, clamped) to 0..255.
 uint32_t channelToByte(float c);
 
-} // namespace raster
+} // namespace standin::d3d::raster

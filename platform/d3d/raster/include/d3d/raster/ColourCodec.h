@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-namespace raster {
+namespace standin::d3d::raster {
 
 // Table-driven conversions between direct-colour raw pixels (16, 24 or 32 bits under masks) and
 // 8-bit channels, giving exactly the machine's rawToRgb and rgbToRaw; alpha converts the same
@@ -12,7 +12,7 @@ namespace raster {
 class ColourCodec {
 public:
     // The codec of a format, built once per format and kept.
-    static const ColourCodec& of(const machine::PixelFormat& format);
+    static const ColourCodec& of(const standin::machine::PixelFormat& format);
 
     uint32_t toArgb(uint32_t raw) const {
         const uint32_t a = opaque_ ? 0xFF : channel(0, raw);
@@ -22,14 +22,14 @@ public:
         return pack_[0][a] | pack_[1][r] | pack_[2][g] | pack_[3][b];
     }
 
-    const machine::PixelFormat& format() const { return format_; }
+    const standin::machine::PixelFormat& format() const { return format_; }
 
 private:
-    explicit ColourCodec(const machine::PixelFormat& format);
+    explicit ColourCodec(const standin::machine::PixelFormat& format);
 
     uint32_t channel(int i, uint32_t raw) const { return widen_[i][(raw >> shift_[i]) & mask_[i]]; }
 
-    machine::PixelFormat format_;
+    standin::machine::PixelFormat format_;
     bool opaque_;
     int shift_[4]; // alpha, red, green, blue
     uint32_t mask_[4];
@@ -37,4 +37,4 @@ private:
     std::array<uint32_t, 256> pack_[4];
 };
 
-} // namespace raster
+} // namespace standin::d3d::raster

@@ -10,7 +10,7 @@
 #include <optional>
 #include <span>
 
-namespace raster {
+namespace standin::d3d::raster {
 
 // Everything a draw reads: the transforms, viewport, render states, lighting, the bound texture
 // and the surfaces it draws into.
@@ -45,4 +45,4 @@ void drawPrimitive(const DrawState& state, PrimitiveType type, std::span<const V
 void drawPrimitive(const DrawState& state, PrimitiveType type, std::span<const TLVertex> vertices,
                    std::span<const uint16_t> indices = {});
 
-} // namespace raster
+} // namespace standin::d3d::raster

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace raster {
+namespace standin::d3d::raster {
 
 // How a surface answers light: colours in 0..1, power the sharpness of the highlight.
 struct Material {
@@ -62,4 +62,4 @@ private:
     std::vector<ViewLight> lights_;
 };
 
-} // namespace raster
+} // namespace standin::d3d::raster

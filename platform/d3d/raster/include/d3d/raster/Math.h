@@ -1,6 +1,6 @@
 #pragma once
 
-namespace raster {
+namespace standin::d3d::raster {
 
 struct Vector3 {
     float x = 0, y = 0, z = 0;
@@ -42,4 +42,4 @@ Vector4 transformPoint(Vector3 p, const Matrix& m);
 // (d, 0) x m, the upper 3x3 only.
 Vector3 transformDirection(Vector3 d, const Matrix& m);
 
-} // namespace raster
+} // namespace standin::d3d::raster

@@ -1,7 +1,7 @@
 #pragma once
 #include <d3d/raster/Texture.h>
 
-namespace raster {
+namespace standin::d3d::raster {
 
 enum class FillMode { Point, Wireframe, Solid };
 // Which screen winding is not drawn (y down): clockwise or counter-clockwise triangles, or none.
@@ -47,4 +47,4 @@ struct RenderState {
     TextureStage stage;
 };
 
-} // namespace raster
+} // namespace standin::d3d::raster

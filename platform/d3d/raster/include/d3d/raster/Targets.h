@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace raster {
+namespace standin::d3d::raster {
 
 // A rectangle of pixels: left and top inside, right and bottom outside.
 struct Rect {
@@ -34,7 +34,7 @@ private:
 
 // Where pixels go: 8-bit targets need the palette match, 16, 24 and 32 bits are direct colour.
 struct RenderTarget {
-    machine::PixelBuffer pixels;
+    standin::machine::PixelBuffer pixels;
     const PaletteMatch* palette = nullptr;
 
     bool usable() const;
@@ -61,4 +61,4 @@ void clearTarget(const RenderTarget& target, Rect area, uint32_t argb);
 // Fills the part of area inside the depth buffer with depth z (0..1, clamped).
 void clearDepth(const DepthBuffer& depth, Rect area, float z);
 
-} // namespace raster
+} // namespace standin::d3d::raster

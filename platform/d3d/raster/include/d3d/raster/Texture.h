@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace raster {
+namespace standin::d3d::raster {
 
 // Texels whose raw value lies in low..high are transparent while colour keying is on.
 struct ColourKey {
@@ -17,7 +17,7 @@ struct ColourKey {
 // alpha entries), 16- and 32-bit texels are direct colour under the format's masks; a format
 // without an alpha mask is opaque.
 struct TextureView {
-    machine::PixelBuffer texels;
+    standin::machine::PixelBuffer texels;
     const std::array<uint32_t, 256>* palette = nullptr;
     std::optional<ColourKey> colourKey;
 
@@ -49,7 +49,7 @@ private:
     int wrapX(int x) const;
     int wrapY(int y) const;
 
-    machine::PixelBuffer texels_;
+    standin::machine::PixelBuffer texels_;
     const std::array<uint32_t, 256>* palette_;
     const ColourCodec* codec_; // direct colour; null for palette indices
     TextureFilter filter_;
@@ -57,4 +57,4 @@ private:
     std::optional<ColourKey> key_;
 };
 
-} // namespace raster
+} // namespace standin::d3d::raster

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-namespace raster {
+namespace standin::d3d::raster {
 
 // An untransformed vertex: position, normal and one texture coordinate pair, eight floats in the
 // order of the 32-byte vertex record, so a vertex buffer's memory can be copied into it.
@@ -27,4 +27,4 @@ struct ScreenPosition {
     float x = 0, y = 0, z = 0, rhw = 0;
 };
 
-} // namespace raster
+} // namespace standin::d3d::raster

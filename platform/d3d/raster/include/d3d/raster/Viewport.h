@@ -4,7 +4,7 @@
 
 #include <span>
 
-namespace raster {
+namespace standin::d3d::raster {
 
 // The screen rectangle the clip volume maps to, and that volume: x from clipX to
 // clipX + clipWidth, y from clipY down to clipY - clipHeight; depths map to minZ..maxZ.
@@ -30,4 +30,4 @@ ScreenPosition toScreen(const Viewport& viewport, Vector4 clip);
 void processVertices(const Transforms& transforms, const Viewport& viewport,
                      std::span<const Vertex> in, std::span<ScreenPosition> out);
 
-} // namespace raster
+} // namespace standin::d3d::raster

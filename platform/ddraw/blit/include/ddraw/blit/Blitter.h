@@ -12,7 +12,7 @@
 // and checked everything: rectangles are half-open, the source rectangle and the written part
 // of the destination lie inside their buffers, pitches are positive and both buffers have the
 // same pixel format.
-namespace blit {
+namespace standin::ddraw::blit {
 
 // What a blit does besides copying.
 struct Effects {
@@ -46,17 +46,17 @@ public:
     // sampling follows the whole rectangles, so clipped pieces of one blit fit seamlessly).
     // Returns the number of source bytes read: the distinct source pixels the written
     // destination pixels show, times the bytes of a pixel.
-    virtual int64_t blit(const machine::PixelBuffer& dest, const RECT& destRect,
-                         const machine::PixelBuffer& source, const RECT& sourceRect,
+    virtual int64_t blit(const standin::machine::PixelBuffer& dest, const RECT& destRect,
+                         const standin::machine::PixelBuffer& source, const RECT& sourceRect,
                          const Effects& effects, const RECT& clip) const = 0;
-    int64_t blit(const machine::PixelBuffer& dest, const RECT& destRect,
-                 const machine::PixelBuffer& source, const RECT& sourceRect,
+    int64_t blit(const standin::machine::PixelBuffer& dest, const RECT& destRect,
+                 const standin::machine::PixelBuffer& source, const RECT& sourceRect,
                  const Effects& effects = {}) const {
         return blit(dest, destRect, source, sourceRect, effects, destRect);
     }
 
     // Sets every pixel of rect to raw, cut to the pixel's width.
-    virtual void fill(const machine::PixelBuffer& dest, const RECT& rect, uint32_t raw) const = 0;
+    virtual void fill(const standin::machine::PixelBuffer& dest, const RECT& rect, uint32_t raw) const = 0;
 };
 
 // The fastest blitter this processor runs, chosen on first use.
@@ -66,4 +66,4 @@ const Blitter& referenceBlitter();
 // Every fast blitter this processor can run (the fastest among them).
 std::vector<const Blitter*> fastBlitters();
 
-} // namespace blit
+} // namespace standin::ddraw::blit
