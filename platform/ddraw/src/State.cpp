@@ -23,7 +23,7 @@ void loseSurfaces(standin::machine::Machine& machine, standin::machine::MachineE
         // The framebuffer of the old mode is gone: a DC on it must not draw there any more.
         if (event == MachineEvent::ModeChanged && s->kind == MemoryKind::Framebuffer && s->dc &&
             !s->dcEnded) {
-            gdi::releaseSurfaceDC(s->dc);
+            standin::gdi::releaseSurfaceDC(s->dc);
             s->dcEnded = true;
         }
     }

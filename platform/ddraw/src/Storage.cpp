@@ -26,7 +26,7 @@ Storage::Storage(standin::machine::Machine& machine, MemoryKind kind, int width,
 Storage::~Storage() {
     forget(state().storages, this);
     standin::machine::Display& display = machine.display();
-    if (dc && !dcEnded) gdi::releaseSurfaceDC(dc);
+    if (dc && !dcEnded) standin::gdi::releaseSurfaceDC(dc);
     if (reservation) display.releaseVideoMemory(*reservation);
     if (!own.empty() && display.visibleSurface().bits == own.data())
         display.setVisibleBits(nullptr);

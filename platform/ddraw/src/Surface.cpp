@@ -216,7 +216,7 @@ HRESULT Surface::getDC(const std::string& api, HDC* out) {
             colours.assign(machine_.display().palette().begin(),
                            machine_.display().palette().end());
     }
-    HDC dc = gdi::createSurfaceDC(s.pixels(), colours);
+    HDC dc = standin::gdi::createSurfaceDC(s.pixels(), colours);
     if (!dc) return DDERR_CANTCREATEDC;
     s.dc = dc;
     s.dcEnded = false;
@@ -227,7 +227,7 @@ HRESULT Surface::getDC(const std::string& api, HDC* out) {
 HRESULT Surface::releaseDC(HDC dc) {
     Storage& s = storage();
     if (!dc || dc != s.dc) return DDERR_INVALIDPARAMS;
-    if (!s.dcEnded) gdi::releaseSurfaceDC(dc);
+    if (!s.dcEnded) standin::gdi::releaseSurfaceDC(dc);
     s.dc = nullptr;
     s.dcEnded = false;
     if (s.onScreen()) machine_.display().markChanged();

@@ -492,7 +492,7 @@ standin::machine::StepRegistration g_select("select", [](standin::machine::Machi
     if (!c) throw standin::machine::ScriptError("there is no combo box " + standin::machine::quoted(line.words[1]));
     enum Phase { Dropping = 1, Committing };
     if (!state.data.has_value()) {
-        if (!IsWindowEnabled(hwnd) || visibleRegion(hwnd, WindowArea::Whole).empty())
+        if (!IsWindowEnabled(hwnd) || visibleRegion(hwnd, standin::user32::WindowArea::Whole).empty())
             throw standin::machine::ScriptError("the combo box " + standin::machine::quoted(line.words[1]) +
                                        " cannot be used now");
         if (!c->list) {

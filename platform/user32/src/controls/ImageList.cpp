@@ -85,7 +85,7 @@ BOOL drawImage(HIMAGELIST himl, int i, HDC dc, int x, int y, bool disabled) {
                 if (clear[at]) continue;
                 const uint32_t rgb = pixels[at];
                 if (!disabled) {
-                    SetPixel(dc, x + px, y + py, gdi::colorrefOfRgb(rgb));
+                    SetPixel(dc, x + px, y + py, standin::gdi::colorrefOfRgb(rgb));
                     continue;
                 }
                 // Dark pixels of the image make the relief: light below right, shadow on top.

@@ -487,7 +487,7 @@ standin::machine::StepRegistration g_menu("menu", [](standin::machine::Machine& 
             throw standin::machine::ScriptError("the menu bar has no " + standin::machine::quoted(path[0]));
         const RECT r = menuBarItems(bar, menuBarRect(hwnd))[size_t(index)];
         bool shown = false;
-        for (const RECT& v : visibleRegion(hwnd, WindowArea::Whole)) {
+        for (const RECT& v : visibleRegion(hwnd, standin::user32::WindowArea::Whole)) {
             RECT part;
             shown = shown || IntersectRect(&part, &v, &r);
         }

@@ -197,14 +197,14 @@ std::vector<RECT> visibleRegion(HWND hwnd, WindowArea area) {
     if (!hwnd) return {wm.screenRect(wm.desktop())};
     Window* w = wm.find(hwnd);
     if (!w) return {};
-    return wm.visibleRegion(w, area == WindowArea::Client).rects();
+    return wm.visibleRegion(w, area == standin::user32::WindowArea::Client).rects();
 }
 
 POINT areaOrigin(HWND hwnd, WindowArea area) {
     WindowManager& wm = WindowManager::get();
     Window* w = hwnd ? wm.find(hwnd) : wm.desktop();
     if (!w) return {0, 0};
-    const RECT r = area == WindowArea::Client ? wm.clientScreenRect(w) : wm.screenRect(w);
+    const RECT r = area == standin::user32::WindowArea::Client ? wm.clientScreenRect(w) : wm.screenRect(w);
     return {r.left, r.top};
 }
 
