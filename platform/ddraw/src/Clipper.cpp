@@ -104,10 +104,10 @@ HRESULT Clipper::setHWnd(DWORD flags, HWND window) {
 const std::vector<RECT>* Clipper::rectangles() {
     if (hasList_) return &list_;
     if (!window_) return nullptr;
-    const uint64_t layout = user32::windowLayoutVersion();
+    const uint64_t layout = standin::user32::windowLayoutVersion();
     const standin::machine::DisplayMode& mode = machine_.display().mode();
     if (!windowFresh_ || layout != windowLayout_ || !(mode == windowMode_)) {
-        windowRects_ = user32::visibleRegion(window_, user32::WindowArea::Client);
+        windowRects_ = standin::user32::visibleRegion(window_, standin::user32::WindowArea::Client);
         windowLayout_ = layout;
         windowMode_ = mode;
         windowFresh_ = true;

@@ -277,7 +277,7 @@ bool Surface::drivesHardwarePalette() const {
 void Surface::loadHardwarePalette() {
     const std::vector<uint32_t> colours = palette_->colours();
     machine_.display().setPaletteEntries(0, colours.data(), int(colours.size()));
-    if (!chain_) user32::broadcastPaletteChanged(owner_->window());
+    if (!chain_) standin::user32::broadcastPaletteChanged(owner_->window());
 }
 
 HRESULT Surface::getSurfaceDesc(DDSURFACEDESC2& desc) {

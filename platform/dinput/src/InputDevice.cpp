@@ -27,7 +27,7 @@ void followActivation(HWND active) {
 }
 
 void listenToActivationOnce() {
-    static const int id = user32::addActivationListener(followActivation);
+    static const int id = standin::user32::addActivationListener(followActivation);
     (void)id;
 }
 
