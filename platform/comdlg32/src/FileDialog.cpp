@@ -43,13 +43,13 @@ struct Listing {
 };
 
 bool isFolder(const std::string& windowsPath) {
-    const auto host = standin::kernel32::hostPath(windowsPath);
+    const auto host = kernel32::hostPath(windowsPath);
     struct stat st;
     return host && stat(host->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool isFile(const std::string& windowsPath) {
-    const auto host = standin::kernel32::hostPath(windowsPath);
+    const auto host = kernel32::hostPath(windowsPath);
     struct stat st;
     return host && stat(host->c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
@@ -60,7 +60,7 @@ bool lessIgnoringCase(const std::string& a, const std::string& b) {
 
 Listing listFolder(const std::string& folder, const std::vector<std::string>& patterns) {
     Listing out;
-    const auto host = standin::kernel32::hostPath(folder);
+    const auto host = kernel32::hostPath(folder);
     DIR* dir = host ? opendir(host->c_str()) : nullptr;
     if (!dir) return out;
     while (const dirent* e = readdir(dir)) {

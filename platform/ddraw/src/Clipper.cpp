@@ -107,7 +107,7 @@ const std::vector<RECT>* Clipper::rectangles() {
     const uint64_t layout = standin::user32::windowLayoutVersion();
     const standin::machine::DisplayMode& mode = machine_.display().mode();
     if (!windowFresh_ || layout != windowLayout_ || !(mode == windowMode_)) {
-        windowRects_ = standin::user32::visibleRegion(window_, standin::user32::WindowArea::Client);
+        windowRects_ = user32::visibleRegion(window_, standin::user32::WindowArea::Client);
         windowLayout_ = layout;
         windowMode_ = mode;
         windowFresh_ = true;

@@ -17,7 +17,7 @@ std::string hostPath(const char* path) {
 bool readProgramFile(const char* path, uint64_t maxBytes, std::vector<uint8_t>& bytes,
                      std::string& error) {
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
-        std::fopen(standin::kernel32::hostPath(path).c_str(), "rb"), &std::fclose);
+        std::fopen(hostPath(path).c_str(), "rb"), &std::fclose);
     if (!file) {
         error = "cannot open the file";
         return false;

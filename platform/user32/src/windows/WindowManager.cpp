@@ -162,7 +162,7 @@ void WindowManager::recalculateClient(Window* w) {
 WindowManager::Snapshot WindowManager::snapshot() {
     Snapshot s;
     for (Window* w : allWindows()) {
-        s.visible[w] = standin::user32::visibleRegion(w, false);
+        s.visible[w] = visibleRegion(w, false);
         s.rects[w] = screenRect(w);
         s.clients[w] = clientScreenRect(w);
     }
@@ -172,7 +172,7 @@ WindowManager::Snapshot WindowManager::snapshot() {
 void WindowManager::exposeChanges(const Snapshot& before) {
     ++layoutVersion_;
     for (Window* w : allWindows()) {
-        const Region now = standin::user32::visibleRegion(w, false);
+        const Region now = visibleRegion(w, false);
         const auto old = before.visible.find(w);
         const bool known = old != before.visible.end();
         const RECT rect = screenRect(w);
@@ -212,7 +212,7 @@ void WindowManager::exposeChanges(const Snapshot& before) {
 
 void WindowManager::repaintFrame(Window* w) {
     if (w->isDesktop) return;
-    Region frame = standin::user32::visibleRegion(w, false);
+    Region frame = visibleRegion(w, false);
     frame.subtract(clientScreenRect(w));
     paintFrame(*this, w, frame);
 }
@@ -221,7 +221,7 @@ void WindowManager::repaintEverything() {
     ++layoutVersion_;
     for (Window* w : allWindows()) {
         if (w->isDesktop) {
-            paintDesktop(*this, standin::user32::visibleRegion(w, false));
+            paintDesktop(*this, visibleRegion(w, false));
             continue;
         }
         repaintFrame(w);
