@@ -10,9 +10,9 @@ function(standin_add_test name)
 endfunction()
 
 # standin_add_fuzzer(<name> SOURCES <files...> LIBS <targets...> CORPUS <dir>)
-# A libFuzzer target, built only with STANDIN_FUZZ (clang). Its ctest entry first replays every
-# file of CORPUS (seeds and the named regression files of crashes found earlier), then fuzzes for
-# STANDIN_FUZZ_SECONDS; new inputs go to the build folder, never into the source tree.
+# A libFuzzer target, built only with STANDIN_FUZZ (clang). Its ctest entry replays every file of
+# CORPUS once (seeds and the named regression files of crashes found earlier), with no timed run;
+# scripts/fuzz runs the timed fuzzing of every target, listed in <build>/fuzz-targets.txt.
 function(standin_add_fuzzer name)
     if(NOT STANDIN_FUZZ)
         return()
@@ -21,10 +21,9 @@ function(standin_add_fuzzer name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
-    set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus)
-    file(MAKE_DIRECTORY ${work})
     add_test(NAME ${name}
-        COMMAND ${name} -max_total_time=${STANDIN_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048
-                -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/${name}- ${work} ${ARG_CORPUS})
+        COMMAND ${name} -runs=0 -timeout=10 -rss_limit_mb=2048
+                -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/${name}- ${ARG_CORPUS})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "STANDIN_HOST=headless;STANDIN_CLOCK=virtual")
+    set_property(GLOBAL APPEND PROPERTY STANDIN_FUZZERS "${name} $<TARGET_FILE:${name}> ${ARG_CORPUS}")
 endfunction()
