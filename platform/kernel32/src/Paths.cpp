@@ -167,7 +167,7 @@ standin::machine::StepRegistration g_waitFile("wait file", [](standin::machine::
                                                      const standin::machine::ScriptLine& line,
                                                      standin::machine::StepState&) {
     line.expectWords(3, "wait file \"<path>\"");
-    const auto path = standin::kernel32::hostPath(line.words[2]);
+    const auto path = hostPath(line.words[2]);
     return path && exists(*path) ? standin::machine::StepResult::Done : standin::machine::StepResult::Wait;
 });
 

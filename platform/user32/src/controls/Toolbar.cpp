@@ -243,7 +243,7 @@ std::optional<RECT> toolButtonOnScreen(std::string_view name) {
     const bool byCommand = !name.empty() && name[0] == '#';
     const int command = byCommand ? std::atoi(std::string(name.substr(1)).c_str()) : 0;
     for (const auto& [hwnd, t] : standin::user32::g_toolbars.windows()) {
-        if (standin::user32::visibleRegion(hwnd, standin::user32::WindowArea::Client).empty()) continue;
+        if (visibleRegion(hwnd, standin::user32::WindowArea::Client).empty()) continue;
         const auto rects = standin::user32::layout(hwnd, *t);
         for (size_t i = 0; i < t->buttons.size(); ++i) {
             const standin::user32::ToolButton& b = t->buttons[i];
