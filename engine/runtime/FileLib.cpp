@@ -164,8 +164,9 @@ void TFileLibrary::ReadTOC() {
         if (FFileStream->Read(signature, int(sizeof signature)) != int(sizeof signature) ||
             std::memcmp(signature, FileLibSignature, sizeof signature) != 0)
             return;
+        // A negative offset is refused before the seek: -1 is also what a failed seek returns.
         const int32_t tableOffset = readInt32(FFileStream);
-        if (FFileStream->Seek(tableOffset, soFromBeginning) != tableOffset)
+        if (tableOffset < 0 || FFileStream->Seek(tableOffset, soFromBeginning) != tableOffset)
             throw Exception("Unexpected end of file.");
         const int32_t count = readInt32(FFileStream);
         // Every entry takes at least 9 bytes, so a count larger than the file ends in the

@@ -14,6 +14,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <climits>
 #include <optional>
 #include <tuple>
@@ -212,6 +213,8 @@ TEST_F(FileLib, DamagedTablesAreReadAsFarAsTheyGo) {
     Bytes tableBeforeStart = library({{"a", Bytes{1}}});
     tableBeforeStart[31] = 0xFB,
     tableBeforeStart[32] = tableBeforeStart[33] = tableBeforeStart[34] = 0xFF; // -5
+    Bytes tableMinusOne = library({{"a", Bytes{1}}});
+    std::fill(tableMinusOne.begin() + 31, tableMinusOne.begin() + 35, 0xFF);
     Bytes tableAfterEnd = library({{"a", Bytes{1}}});
     tableAfterEnd[34] = 0x7F;
     const struct {
@@ -227,6 +230,7 @@ TEST_F(FileLib, DamagedTablesAreReadAsFarAsTheyGo) {
         {"last entry without its size", lastLacksSize, false, {"a", "b"}},
         {"count beyond the table", library({{"a", Bytes{1}}}, INT_MAX), false, {"a"}},
         {"table offset -5", tableBeforeStart, false, {}},
+        {"table offset -1, what a failed seek returns", tableMinusOne, false, {}},
         {"table offset past the end", tableAfterEnd, false, {}},
     };
     for (const auto& c : cases) {
