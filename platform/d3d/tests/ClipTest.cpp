@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <limits>
+#include <vector>
+
 using namespace standin::d3d::raster;
 
 namespace {
@@ -102,4 +107,48 @@ TEST_F(ClipDraw, VerticesThatAreNotNumbersDrawNothing) {
     canvas.state.render.fill = FillMode::Wireframe;
     draw({{nan, 0, 100}, {10, 0, 100}, {0, 10, 100}});
     EXPECT_EQ(canvas.countOtherThan(0), 0);
+}
+
+// Corners of extreme size beside small ones: rounding makes the clipped polygon concave, so that
+// one plane adds more than one corner. Whatever comes out fits the polygon and is finite.
+TEST(Clip, ExtremeCornersStayWithinThePolygon) {
+    const ClipVolume volume(Viewport{0, 0, 100, 100});
+    std::vector<std::array<Vector4, 3>> triangles = {
+        // Found by fuzzing: the fifth plane added three corners.
+        {{{55464.5664f, -103482.672f, -3921.625f, -1.40925953e+20f},
+          {-2724.5625f, 6983.375f, 4108.0625f, 6.67158312e+18f},
+          {1.34697648e+16f, -2.47404719e+16f, 6.23694158e+12f, -3.43424925e+31f}}}};
+    const float values[] = {0, 1, -1, 0.5f, 1e-30f, 1e20f, -1e20f, 3e38f, -3e38f};
+    for (float x : values)
+        for (float y : values)
+            for (float z : values)
+                for (float w : values)
+                    triangles.push_back({{{x, y, z, w}, {0, 0, 0, 0}, {y, x, w, z}}});
+    for (const auto& t : triangles) {
+        SCOPED_TRACE(testing::Message()
+                     << t[0].x << " " << t[0].y << " " << t[0].z << " " << t[0].w);
+        const ClipVertex a{t[0], {}}, b{t[1], {}}, c{t[2], {}};
+        const uint32_t outside = volume.outcode(t[0]) | volume.outcode(t[1]) | volume.outcode(t[2]);
+        const ClipPolygon p = clipTriangle(volume, a, b, c, outside);
+        ASSERT_LE(p.count, ClipPolygon::capacity);
+        for (int i = 0; i < p.count; ++i) {
+            const Vector4 v = p.vertex[i].position;
+            ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) &&
+                        std::isfinite(v.w));
+        }
+    }
+}
+
+TEST(Clip, CornersThatAreNotNumbersLeaveNothing) {
+    const ClipVolume volume(Viewport{0, 0, 100, 100});
+    const float inf = std::numeric_limits<float>::infinity();
+    const ClipVertex good = clipVertex(0, 0, 0.5f, 1, 0);
+    for (const Vector4 bad : {Vector4{inf, 0, 0.5f, 1}, Vector4{0, 0, 0.5f, -inf},
+                              Vector4{0, std::numeric_limits<float>::quiet_NaN(), 0.5f, 1}}) {
+        const ClipVertex v{bad, {}};
+        const uint32_t outside = volume.outcode(bad);
+        EXPECT_TRUE(outside & ClipVolume::notFinite);
+        EXPECT_LT(clipTriangle(volume, v, good, clipVertex(1, 0, 0.5f, 1, 0), outside).count, 3);
+        EXPECT_FALSE(clipSegment(volume, v, good, outside));
+    }
 }

@@ -1,6 +1,7 @@
 #include <d3d/raster/Clip.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace standin::d3d::raster {
 
@@ -24,21 +25,31 @@ ClipVolume::ClipVolume(const Viewport& vp) {
     const double left = vp.x - guardBand, right = double(vp.x) + vp.width + guardBand;
     const double top = vp.y - guardBand, bottom = double(vp.y) + vp.height + guardBand;
     planes_ = {{
-        {0, 0, 1, 0},                                      // near: z >= 0
-        {0, 0, -1, 1},                                     // far: z <= w
-        {float(scaleX_), 0, 0, float(offsetX_ - left)},    // screen x >= left
-        {float(-scaleX_), 0, 0, float(right - offsetX_)},  // screen x <= right
-        {0, float(scaleY_), 0, float(offsetY_ - top)},     // screen y >= top
-        {0, float(-scaleY_), 0, float(bottom - offsetY_)}, // screen y <= bottom
+        {0, 0, 1, 0, 0},                        // near: z >= 0
+        {0, 0, -1, 1, 0},                       // far: z <= w
+        {scaleX_, 0, 0, offsetX_ - left, 0},    // screen x >= left
+        {-scaleX_, 0, 0, right - offsetX_, 0},  // screen x <= right
+        {0, scaleY_, 0, offsetY_ - top, 0},     // screen y >= top
+        {0, -scaleY_, 0, bottom - offsetY_, 0}, // screen y <= bottom
+        {0, 0, 0, 1, -double(minimumW)},        // w >= minimumW
     }};
 }
 
-float ClipVolume::distance(int plane, Vector4 p) const {
-    const Vector4& q = planes_[plane];
-    return q.x * p.x + q.y * p.y + q.z * p.z + q.w * p.w;
+double ClipVolume::distance(int plane, Vector4 p) const {
+    const Plane& q = planes_[plane];
+    return q.x * p.x + q.y * p.y + q.z * p.z + q.w * p.w + q.constant;
 }
 
+namespace {
+
+bool finite(Vector4 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::isfinite(p.w);
+}
+
+} // namespace
+
 uint32_t ClipVolume::outcode(Vector4 p) const {
+    if (!finite(p)) return notFinite | ((1u << planeCount) - 1);
     uint32_t code = 0;
     for (int i = 0; i < planeCount; ++i)
         if (!(distance(i, p) >= 0)) code |= 1u << i;
@@ -57,6 +68,7 @@ double ClipVolume::winding(Vector4 a, Vector4 b, Vector4 c) const {
 ClipPolygon clipTriangle(const ClipVolume& volume, const ClipVertex& a, const ClipVertex& b,
                          const ClipVertex& c, uint32_t clipMask) {
     ClipPolygon polygon;
+    if (clipMask & ClipVolume::notFinite) return polygon;
     polygon.vertex[0] = a;
     polygon.vertex[1] = b;
     polygon.vertex[2] = c;
@@ -65,35 +77,42 @@ ClipPolygon clipTriangle(const ClipVolume& volume, const ClipVertex& a, const Cl
     for (int plane = 0; plane < ClipVolume::planeCount && polygon.count >= 3; ++plane) {
         if (!(clipMask & (1u << plane))) continue;
         ClipPolygon out;
+        // Each plane adds at most one corner to a convex polygon; one that rounding has made
+        // concave may ask for more, and is dropped.
+        auto add = [&out](const ClipVertex& v, bool edge) {
+            if (out.count == ClipPolygon::capacity) return false;
+            out.vertex[out.count] = v;
+            out.edge[out.count++] = edge;
+            return true;
+        };
         for (int i = 0; i < polygon.count; ++i) {
             const int j = (i + 1) % polygon.count;
             const ClipVertex& from = polygon.vertex[i];
             const ClipVertex& to = polygon.vertex[j];
-            const float df = volume.distance(plane, from.position);
-            const float dt = volume.distance(plane, to.position);
+            const double df = volume.distance(plane, from.position);
+            const double dt = volume.distance(plane, to.position);
             const bool fromInside = df >= 0, toInside = dt >= 0;
-            if (fromInside) {
-                out.vertex[out.count] = from;
-                out.edge[out.count++] = polygon.edge[i];
-            }
-            if (fromInside != toInside) {
-                out.vertex[out.count] = lerp(from, to, df / (df - dt));
-                // Leaving: the next edge runs along the plane; entering: along the old edge.
-                out.edge[out.count++] = fromInside ? false : polygon.edge[i];
-            }
+            if (fromInside && !add(from, polygon.edge[i])) return {};
+            // Leaving: the next edge runs along the plane; entering: along the old edge.
+            if (fromInside != toInside &&
+                !add(lerp(from, to, float(df / (df - dt))), fromInside ? false : polygon.edge[i]))
+                return {};
         }
         polygon = out;
     }
+    for (int i = 0; i < polygon.count; ++i)
+        if (!finite(polygon.vertex[i].position)) return {};
     return polygon;
 }
 
 std::optional<std::array<ClipVertex, 2>> clipSegment(const ClipVolume& volume, const ClipVertex& a,
                                                      const ClipVertex& b, uint32_t clipMask) {
-    float enter = 0, leave = 1;
+    if (clipMask & ClipVolume::notFinite) return std::nullopt;
+    double enter = 0, leave = 1;
     for (int plane = 0; plane < ClipVolume::planeCount; ++plane) {
         if (!(clipMask & (1u << plane))) continue;
-        const float da = volume.distance(plane, a.position);
-        const float db = volume.distance(plane, b.position);
+        const double da = volume.distance(plane, a.position);
+        const double db = volume.distance(plane, b.position);
         const bool aInside = da >= 0, bInside = db >= 0;
         if (!aInside && !bInside) return std::nullopt;
         if (!aInside)
@@ -102,7 +121,9 @@ std::optional<std::array<ClipVertex, 2>> clipSegment(const ClipVolume& volume, c
             leave = std::min(leave, da / (da - db));
     }
     if (!(enter < leave)) return std::nullopt;
-    return std::array<ClipVertex, 2>{lerp(a, b, enter), lerp(a, b, leave)};
+    std::array<ClipVertex, 2> segment{lerp(a, b, float(enter)), lerp(a, b, float(leave))};
+    if (!finite(segment[0].position) || !finite(segment[1].position)) return std::nullopt;
+    return segment;
 }
 
 } // namespace standin::d3d::raster
