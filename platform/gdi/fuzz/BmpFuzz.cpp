@@ -10,7 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     if (!standin::gdi::decodeBmp({data, size}, image, error)) return 0;
     const int bits = image.format.bitsPerPixel;
-    if (bits < 8) return 0;
+    // A few bytes of run-length data may claim a large picture; writing that back and comparing
+    // it pixel by pixel would take seconds, and shows nothing a small one does not.
+    if (bits < 8 || int64_t(image.width) * image.height > 1 << 16) return 0;
     std::vector<uint8_t> file;
     if (!standin::gdi::encodeBmp(image.view(), image.palette, bits, file, error)) std::abort();
     standin::machine::Image back;

@@ -1,5 +1,6 @@
 #include <gdi/BmpCodec.h>
 
+#include "BmpRunLength.h"
 #include "DibFormat.h"
 #include <gdi/Bitmaps.h>
 #include <gdi/Colors.h>
@@ -77,8 +78,12 @@ bool decodeBmp(std::span<const uint8_t> file, standin::machine::Image& image, st
         for (int i = 0; i < 3; ++i) masks[i] = u32(d + maskOffset + 4 * i);
         if (headerSize == kInfoHeaderSize) tableOffset += 12;
     }
-    const std::optional<standin::machine::PixelFormat> format = standin::gdi::dibFormat(bits, compression, masks);
+    const std::optional<standin::machine::PixelFormat> runLength =
+        runLengthFormat(bits, compression);
+    const std::optional<standin::machine::PixelFormat> format =
+        runLength ? runLength : standin::gdi::dibFormat(bits, compression, masks);
     if (!format) return refuse(error, "unsupported bit count or compression");
+    if (runLength && height < 0) return refuse(error, "top-down run-length bitmap");
 
     const uint64_t maxColors = format->palettised() ? uint64_t(1) << bits : 0;
     uint64_t colorCount = colorsUsed;
@@ -95,21 +100,31 @@ bool decodeBmp(std::span<const uint8_t> file, standin::machine::Image& image, st
     const uint64_t rowBytes = storedRowBytes(uint64_t(width), bits);
     const uint64_t imageBytes = rowBytes * uint64_t(rows);
     if (imageBytes > uint64_t(kMaxBitmapBytes)) return refuse(error, "too large");
-    if (sizeImage != 0 && sizeImage < imageBytes) return refuse(error, "bad image size");
-    if (imageBytes > size - pixelOffset) return refuse(error, "truncated pixel data");
+    const uint64_t available = size - pixelOffset;
 
     standin::machine::Image decoded;
-    decoded.allocate(*format, width, int(rows));
-    const uint64_t usedBytes = uint64_t(format->rowBytes(width));
-    for (int64_t y = 0; y < rows; ++y) {
-        const int64_t fileRow = height > 0 ? rows - 1 - y : y;
-        const uint8_t* src = d + pixelOffset + uint64_t(fileRow) * rowBytes;
-        uint8_t* dst = decoded.row(int(y));
-        std::copy(src, src + usedBytes, dst);
-        if (format->palettised())
-            for (int x = 0; x < width; ++x)
-                if (standin::machine::readPixel(*format, dst, x) >= colorCount)
-                    return refuse(error, "palette index out of range");
+    if (runLength) {
+        // The size of the compressed stream, or 0: the rest of the file.
+        if (sizeImage > available) return refuse(error, "truncated pixel data");
+        decoded.allocate(*format, width, int(rows));
+        if (!decodeRunLength({d + pixelOffset, sizeImage != 0 ? sizeImage : available},
+                             uint32_t(colorCount), decoded, error))
+            return false;
+    } else {
+        if (sizeImage != 0 && sizeImage < imageBytes) return refuse(error, "bad image size");
+        if (imageBytes > available) return refuse(error, "truncated pixel data");
+        decoded.allocate(*format, width, int(rows));
+        const uint64_t usedBytes = uint64_t(format->rowBytes(width));
+        for (int64_t y = 0; y < rows; ++y) {
+            const int64_t fileRow = height > 0 ? rows - 1 - y : y;
+            const uint8_t* src = d + pixelOffset + uint64_t(fileRow) * rowBytes;
+            uint8_t* dst = decoded.row(int(y));
+            std::copy(src, src + usedBytes, dst);
+            if (format->palettised())
+                for (int x = 0; x < width; ++x)
+                    if (standin::machine::readPixel(*format, dst, x) >= colorCount)
+                        return refuse(error, "palette index out of range");
+        }
     }
     for (uint64_t i = 0; i < colorCount && format->palettised(); ++i) {
         const uint8_t* q = d + tableOffset + 4 * i;

@@ -177,7 +177,11 @@ TEST(BmpCodec, RefusesEveryMalformedFileCleanly) {
     spoil("no bits", [](BmpFile& f) { f.bits = 0; });
     spoil("two bits", [](BmpFile& f) { f.bits = 2; });
     spoil("64 bits", [](BmpFile& f) { f.bits = 64; });
-    spoil("run-length", [](BmpFile& f) { f.compression = BI_RLE8; });
+    spoil("run-length coding at 24 bits", [](BmpFile& f) {
+        f.bits = 24;
+        f.compression = BI_RLE8;
+        f.colors.clear();
+    });
     spoil("fields at 24 bits", [](BmpFile& f) {
         f.bits = 24;
         f.compression = BI_BITFIELDS;
@@ -227,6 +231,124 @@ TEST(BmpCodec, RefusesEveryMalformedFileCleanly) {
     standin::machine::Image image;
     std::string error;
     EXPECT_FALSE(standin::gdi::decodeBmp(notBmp, image, error));
+}
+
+namespace {
+
+// Run-length files: 5 x 3 at 8 bits and 7 x 2 at 4 bits, every kind of item once. The stream's
+// lines run bottom up.
+BmpFile runLength8() {
+    BmpFile f;
+    f.width = 5;
+    f.height = 3;
+    f.compression = BI_RLE8;
+    f.colors = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
+    f.pixels = {2, 1, 0, 3, 2, 3,
+                2, 0,             // bottom: a run of two 1s, three pixels as they are (padded)
+                0, 0,             // end of line
+                0, 2, 2, 0, 1, 3, // middle: two pixels skipped, one 3
+                0, 2, 1, 1, 1, 1, // one right and one up to the top line's last pixel: a 1
+                0, 1};            // end of bitmap
+    return f;
+}
+
+BmpFile runLength4() {
+    BmpFile f;
+    f.width = 7;
+    f.height = 2;
+    f.bits = 4;
+    f.compression = BI_RLE4;
+    f.colors = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+    f.pixels = {7, 0x12, 0,    0,             // bottom: 1 2 1 2 1 2 1
+                0, 5,    0x34, 0x12, 0x30, 0, // top: 3 4 1 2 3 as they are, padded to a word
+                2, 0x40,                      // a run of 4 0
+                0, 1};
+    return f;
+}
+
+std::vector<uint32_t> indices(const standin::machine::Image& image) {
+    std::vector<uint32_t> out;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            out.push_back(standin::machine::readPixel(image.format, image.row(y), x));
+    return out;
+}
+
+} // namespace
+
+// The pixels as the reference decoder gives them; skipped pixels take colour 0.
+TEST(BmpCodec, ReadsRunLengthFilesAtEightAndFourBits) {
+    const standin::machine::Image eight = decoded(runLength8().bytes());
+    EXPECT_EQ(eight.format, PixelFormat::indexed(8));
+    EXPECT_EQ(eight.palette.size(), 4u);
+    EXPECT_EQ(indices(eight), (std::vector<uint32_t>{0, 0, 0, 0, 1, //
+                                                     0, 0, 3, 0, 0, //
+                                                     1, 1, 2, 3, 2}));
+    const standin::machine::Image four = decoded(runLength4().bytes());
+    EXPECT_EQ(four.format, PixelFormat::indexed(4));
+    EXPECT_EQ(indices(four), (std::vector<uint32_t>{3, 4, 1, 2, 3, 4, 0, //
+                                                    1, 2, 1, 2, 1, 2, 1}));
+    // Encoders write runs over the padding of the stored line (here to 8 pixels); those pixels
+    // are dropped.
+    BmpFile padded = runLength8();
+    padded.pixels = {8, 2, 0, 0, 0, 6, 1, 2, 3, 1, 2, 3, 2, 1, 0, 0, 0, 1};
+    EXPECT_EQ(indices(decoded(padded.bytes())), (std::vector<uint32_t>{0, 0, 0, 0, 0, //
+                                                                       1, 2, 3, 1, 2, //
+                                                                       2, 2, 2, 2, 2}));
+    BmpFile sized = runLength8(); // the stream's size given, and followed by other bytes
+    sized.sizeImage = uint32_t(sized.pixels.size());
+    sized.pixels.push_back(7);
+    EXPECT_EQ(indices(decoded(sized.bytes())), indices(eight));
+}
+
+TEST(BmpCodec, RefusesRunLengthStreamsThatLeaveTheLineOrThePicture) {
+    struct Case {
+        const char* what;
+        BmpFile file;
+    };
+    std::vector<Case> cases;
+    const auto spoil = [&](const char* what, BmpFile f, auto change) {
+        change(f);
+        cases.push_back({what, f});
+    };
+    using Stream = std::vector<uint8_t>;
+    const auto stream = [](Stream bytes) { return [bytes](BmpFile& f) { f.pixels = bytes; }; };
+    spoil("run past the stored line", runLength8(), stream({9, 1, 0, 1}));
+    spoil("run after the stored line's end", runLength8(), stream({8, 1, 1, 1, 0, 1}));
+    spoil("literal past the stored line", runLength8(),
+          stream({0, 9, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 1}));
+    spoil("delta past the stored line", runLength8(), stream({1, 1, 0, 2, 8, 0, 0, 1}));
+    spoil("delta past the top", runLength8(), stream({0, 2, 0, 4, 0, 1}));
+    spoil("run above the top", runLength8(), stream({0, 2, 0, 3, 1, 1, 0, 1}));
+    spoil("end of line above the top", runLength8(), stream({0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
+    spoil("no end of bitmap", runLength8(), stream({5, 1, 0, 0}));
+    spoil("cut inside an item", runLength8(), stream({5, 1, 0}));
+    spoil("cut inside a delta", runLength8(), stream({0, 2, 1}));
+    spoil("cut inside a literal", runLength8(), stream({0, 3, 1, 1}));
+    spoil("literal without its padding", runLength8(), stream({0, 3, 1, 1, 1}));
+    spoil("index without colour", runLength8(), stream({1, 4, 0, 1}));
+    spoil("four-bit run past the stored line", runLength4(), stream({9, 0x12, 0, 1}));
+    spoil("four-bit literal cut", runLength4(), stream({0, 5, 0x12, 0x12}));
+    spoil("stream size past the file", runLength8(), [](BmpFile& f) { f.sizeImage = 1000; });
+    spoil("stream size before its end", runLength8(), [](BmpFile& f) { f.sizeImage = 10; });
+    spoil("top-down", runLength8(), [](BmpFile& f) { f.height = -3; });
+    spoil("eight-bit coding at four bits", runLength8(), [](BmpFile& f) { f.bits = 4; });
+    spoil("four-bit coding at eight bits", runLength4(), [](BmpFile& f) { f.bits = 8; });
+
+    for (const Case& c : cases) {
+        standin::machine::Image image;
+        std::string error;
+        EXPECT_FALSE(standin::gdi::decodeBmp(c.file.bytes(), image, error)) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+    }
+    for (const BmpFile& f : {runLength8(), runLength4()}) {
+        const std::vector<uint8_t> good = f.bytes();
+        for (size_t n = 0; n < good.size(); ++n) {
+            standin::machine::Image image;
+            std::string error;
+            EXPECT_FALSE(standin::gdi::decodeBmp({good.data(), n}, image, error)) << n;
+        }
+    }
 }
 
 class LoadImage : public GdiTest {};
