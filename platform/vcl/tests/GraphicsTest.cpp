@@ -256,13 +256,40 @@ TEST_F(GraphicsTest, JpegPicturesDecodeToTheDesktopsDepth) {
     }
 }
 
+TEST_F(GraphicsTest, AGreyJpegOnAnEightBitDesktopStaysGrey) {
+    standin::machine::Machine::resetForTest().profile().set("desktop.mode", "640x480x8");
+    JpegTestImage source;
+    source.grayscale = true;
+    source.colour = [](int x, int y) { return uint32_t(x * 16 + y); };
+    TPicture picture;
+    picture.LoadFromFile(dir.write("grey.jpg", encodeJpeg(source)));
+    auto* jpeg = dynamic_cast<TJPEGImage*>(picture.Graphic());
+    ASSERT_NE(jpeg, nullptr);
+    EXPECT_EQ(jpeg->PixelFormat(), jf8Bit);
+    TBitmap bitmap;
+    bitmap.Assign(jpeg);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const TColor c = bitmap.Canvas()->Pixels(x, y);
+            ASSERT_EQ(c, (c & 0xFF) * 0x010101) << x << "," << y;
+            ASSERT_TRUE(near(c, (x * 16 + y) * 0x010101, 2)) << x << "," << y;
+        }
+}
+
 TEST_F(GraphicsTest, ACorruptJpegRaisesAndKeepsTheOldImage) {
     JpegTestImage source;
     const auto good = encodeJpeg(source);
     TPicture picture;
     picture.LoadFromFile(dir.write("good.jpeg", good));
-    for (size_t cut : {size_t(0), size_t(2), good.size() / 2}) {
-        std::vector<uint8_t> bad(good.begin(), good.begin() + std::ptrdiff_t(cut));
+    JpegTestImage manyScans;
+    manyScans.grayscale = true;
+    manyScans.greyScans = 101;
+    std::vector<std::vector<uint8_t>> bads;
+    for (size_t cut : {size_t(0), size_t(2), good.size() / 2})
+        bads.emplace_back(good.begin(), good.begin() + std::ptrdiff_t(cut));
+    bads.push_back(encodeJpeg(manyScans));
+    for (const std::vector<uint8_t>& bad : bads) {
+        const size_t cut = bad.size();
         try {
             picture.LoadFromFile(dir.write("bad.jpg", bad));
             FAIL() << cut;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 using standin::machine::Image;
 using standin::vcl::decodeJpeg;
@@ -82,6 +84,47 @@ TEST(JpegDecoder, GreyPicturesComeOutAsEqualChannels) {
     std::string error;
     ASSERT_TRUE(decodeJpeg(bytes.data(), bytes.size(), JpegOutput::Rgb24, image, error)) << error;
     EXPECT_TRUE(near(rgbAt(image, 5, 5), 0x808080, 1));
+}
+
+// At 8 bits a grey picture keeps its grey levels: a palette of greys, indexed by level.
+TEST(JpegDecoder, GreyPicturesStayGreyAtEightBits) {
+    JpegTestImage source;
+    source.grayscale = true;
+    source.width = 40;
+    source.colour = [](int x, int y) { return uint32_t(x * 6 + y); };
+    const auto bytes = encodeJpeg(source);
+    Image grey, rgb;
+    std::string error;
+    ASSERT_TRUE(decodeJpeg(bytes.data(), bytes.size(), JpegOutput::Palette256, grey, error));
+    ASSERT_TRUE(decodeJpeg(bytes.data(), bytes.size(), JpegOutput::Rgb24, rgb, error));
+    ASSERT_EQ(grey.palette.size(), 256u);
+    for (uint32_t i = 0; i < 256; ++i) ASSERT_EQ(grey.palette[i], i * 0x010101);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ(grey.palette[grey.row(y)[x]], rgbAt(rgb, x, y)) << x << "," << y;
+}
+
+// Legal encoders write about ten scans: up to 100 are read, and a picture's scans times its
+// pixels are bounded, so that a file of hundreds of scans is refused early.
+TEST(JpegDecoder, ScansAreBounded) {
+    for (int scans : {100, 101}) {
+        JpegTestImage source;
+        source.grayscale = true;
+        source.greyScans = scans;
+        const auto bytes = encodeJpeg(source);
+        Image image;
+        std::string error;
+        EXPECT_EQ(decodeJpeg(bytes.data(), bytes.size(), JpegOutput::Rgb24, image, error),
+                  scans == 100)
+            << scans << ": " << error;
+    }
+    std::ifstream file(JPEG_TEST_DATA "/progressive-883-scans.jpg", std::ios::binary);
+    const std::vector<uint8_t> manyScans{std::istreambuf_iterator<char>(file), {}};
+    ASSERT_FALSE(manyScans.empty());
+    Image image;
+    std::string error;
+    EXPECT_FALSE(decodeJpeg(manyScans.data(), manyScans.size(), JpegOutput::Rgb24, image, error));
+    EXPECT_EQ(error, "the picture has too many scans for its size");
 }
 
 TEST(JpegDecoder, BadFilesAreRefusedAndTheImageIsKept) {

@@ -21,6 +21,15 @@ std::vector<uint8_t> encodeJpeg(const JpegTestImage& image) {
     // Full-resolution colour, so that flat blocks keep their colours.
     cinfo.comp_info[0].h_samp_factor = cinfo.comp_info[0].v_samp_factor = 1;
     if (image.progressive) jpeg_simple_progression(&cinfo);
+    std::vector<jpeg_scan_info> scans;
+    if (image.greyScans > 0) {
+        scans.push_back({1, {0}, 0, 0, 0, 0});
+        for (int refining = 0; refining < 2; ++refining)
+            for (int k = 1; k < 64; ++k) scans.push_back({1, {0}, k, k, refining, 1 - refining});
+        scans.resize(size_t(image.greyScans));
+        cinfo.scan_info = scans.data();
+        cinfo.num_scans = image.greyScans;
+    }
     jpeg_start_compress(&cinfo, TRUE);
     std::vector<uint8_t> row(size_t(image.width) * size_t(cinfo.input_components));
     for (int y = 0; y < image.height; ++y) {

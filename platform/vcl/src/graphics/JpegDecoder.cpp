@@ -27,6 +27,27 @@ void onMessage(j_common_ptr cinfo, int level) {
     if (level < 0) failDecoding(cinfo);
 }
 
+[[noreturn]] void abandon(j_common_ptr cinfo, const char* reason) {
+    auto* errors = reinterpret_cast<ErrorManager*>(cinfo->err);
+    std::snprintf(errors->message, sizeof errors->message, "%s", reason);
+    std::longjmp(errors->resume, 1);
+}
+
+// Legal encoders write about ten scans; a file of hundreds, each touching every block, would
+// keep the decoder busy for a minute. The work is bounded by the scans and by pixels x scans:
+// a picture of the largest size may have ten.
+constexpr int kMaxScans = 100;
+constexpr int64_t kMaxPixelScans = kJpegMaxPixels * 10;
+
+// libjpeg calls this between rows of every scan it reads.
+void limitWork(j_common_ptr cinfo) {
+    const auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    const int scans = d->input_scan_number;
+    if (scans > kMaxScans) abandon(cinfo, "the picture has more than 100 scans");
+    if (int64_t(d->image_width) * d->image_height * scans > kMaxPixelScans)
+        abandon(cinfo, "the picture has too many scans for its size");
+}
+
 // Everything past this point runs between setjmp and libjpeg's calls, so it holds no object
 // with a destructor: a longjmp out of libjpeg skips nothing that needs cleaning up.
 bool decodeInto(jpeg_decompress_struct& cinfo, ErrorManager& errors, const uint8_t* data,
@@ -47,8 +68,11 @@ bool decodeInto(jpeg_decompress_struct& cinfo, ErrorManager& errors, const uint8
         error = "CMYK pictures are not supported";
         return false;
     }
-    cinfo.out_color_space = JCS_RGB;
-    if (output == JpegOutput::Palette256) {
+    // Grey pictures keep their grey levels: at 8 bits as indices into a palette of greys.
+    const bool greyIndices =
+        output == JpegOutput::Palette256 && cinfo.jpeg_color_space == JCS_GRAYSCALE;
+    cinfo.out_color_space = greyIndices ? JCS_GRAYSCALE : JCS_RGB;
+    if (output == JpegOutput::Palette256 && !greyIndices) {
         cinfo.quantize_colors = TRUE;
         cinfo.desired_number_of_colors = 256;
         cinfo.two_pass_quantize = TRUE;
@@ -59,10 +83,16 @@ bool decodeInto(jpeg_decompress_struct& cinfo, ErrorManager& errors, const uint8
     const int height = int(cinfo.output_height);
     if (output == JpegOutput::Palette256) {
         decoded.allocate(standin::machine::PixelFormat::indexed(8), width, height);
-        decoded.palette.resize(size_t(cinfo.actual_number_of_colors));
-        for (int i = 0; i < cinfo.actual_number_of_colors; ++i)
-            decoded.palette[size_t(i)] = uint32_t(cinfo.colormap[0][i]) << 16 |
-                                         uint32_t(cinfo.colormap[1][i]) << 8 | cinfo.colormap[2][i];
+        if (greyIndices) {
+            decoded.palette.resize(256);
+            for (uint32_t i = 0; i < 256; ++i) decoded.palette[i] = i * 0x010101;
+        } else {
+            decoded.palette.resize(size_t(cinfo.actual_number_of_colors));
+            for (int i = 0; i < cinfo.actual_number_of_colors; ++i)
+                decoded.palette[size_t(i)] = uint32_t(cinfo.colormap[0][i]) << 16 |
+                                             uint32_t(cinfo.colormap[1][i]) << 8 |
+                                             cinfo.colormap[2][i];
+        }
     } else {
         decoded.allocate(standin::machine::PixelFormat::bgr24(), width, height);
     }
@@ -97,6 +127,9 @@ bool decodeJpeg(const uint8_t* data, size_t size, JpegOutput output, standin::ma
     errors.base.error_exit = failDecoding;
     errors.base.emit_message = onMessage;
     jpeg_create_decompress(&cinfo);
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = limitWork;
+    cinfo.progress = &progress;
     // Memory libjpeg may take for its own work (progressive coefficients, quantizer tables).
     cinfo.mem->max_memory_to_use = 512L << 20;
 
