@@ -15,6 +15,7 @@
 #include <commdlg.h>
 #include <machine/Machine.h>
 #include <kernel32/Paths.h>
+#include <machine/RecordSize.h>
 
 #include <algorithm>
 #include <cstring>
@@ -296,7 +297,11 @@ BOOL run(OPENFILENAMEA* ofn, bool save) {
         g_lastError.get() = CDERR_INITIALIZATION;
         return FALSE;
     }
-    if (!ofn || ofn->lStructSize != OPENFILENAME_SIZE_VERSION_400) {
+    static constexpr standin::machine::RecordSize size{"OPENFILENAMEA", "lStructSize",
+                                                       "OPENFILENAME_SIZE_VERSION_400",
+                                                       OPENFILENAME_SIZE_VERSION_400};
+    if (!ofn || !standin::machine::sizeFieldOk(save ? "GetSaveFileNameA" : "GetOpenFileNameA", size,
+                                               ofn->lStructSize)) {
         g_lastError.get() = CDERR_STRUCTSIZE;
         return FALSE;
     }

@@ -137,6 +137,11 @@ TEST_F(FileDialogs, ARecordOfAnotherSizeOrABufferTooSmallIsRefused) {
     ofn.lStructSize = sizeof(OPENFILENAMEA);
     EXPECT_FALSE(GetOpenFileNameA(&ofn));
     EXPECT_EQ(CommDlgExtendedError(), DWORD(CDERR_STRUCTSIZE));
+    const auto sizes = machine->log().recordsOf("size");
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_EQ(sizes[0].text, "GetOpenFileNameA OPENFILENAMEA.lStructSize " +
+                                 std::to_string(sizeof(OPENFILENAMEA)) +
+                                 ", expected OPENFILENAME_SIZE_VERSION_400 (76)");
     ofn.lStructSize = OPENFILENAME_SIZE_VERSION_400;
     ofn.nMaxFileTitle = 4;
     script("answer file a.3d\n");

@@ -65,7 +65,19 @@ std::string describe(const void* pointer) {
     return pointer ? "ptr" : "NULL";
 }
 
+bool sizeFieldOk(const std::string& api, const standin::machine::RecordSize& expected,
+                 DWORD given) {
+    if (standin::machine::sizeFieldOk(api, expected, given)) return true;
+    if (recording()) state().wrongSize = standin::machine::describeWrongSize(expected, given);
+    return false;
+}
+
 void record(const std::string& api, std::string args, HRESULT result) {
+    std::string& wrongSize = state().wrongSize;
+    if (!wrongSize.empty()) {
+        args.append(args.empty() ? "" : " ").append("(").append(wrongSize).append(")");
+        wrongSize.clear();
+    }
     state().calls.push_back({api, std::move(args), result});
 }
 

@@ -53,7 +53,7 @@ HRESULT WINAPI Clipper::GetClipList(LPRECT lpRect, LPRGNDATA lpClipList, LPDWORD
 
 HRESULT WINAPI Clipper::SetClipList(LPRGNDATA lpClipList, DWORD dwFlags) {
     static const std::string api = "IDirectDrawClipper::SetClipList";
-    return logged(api, setClipList(lpClipList, dwFlags), [&] {
+    return logged(api, setClipList(api, lpClipList, dwFlags), [&] {
         return lpClipList ? arguments(lpClipList->rdh.nCount, Hex{dwFlags})
                           : arguments(lpClipList, Hex{dwFlags});
     });
@@ -64,7 +64,7 @@ HRESULT WINAPI Clipper::SetHWnd(DWORD dwFlags, HWND hWnd) {
     return logged(api, setHWnd(dwFlags, hWnd), [&] { return arguments(Hex{dwFlags}, hWnd); });
 }
 
-HRESULT Clipper::setClipList(const RGNDATA* list, DWORD flags) {
+HRESULT Clipper::setClipList(const std::string& api, const RGNDATA* list, DWORD flags) {
     if (!owner_) return DDERR_INVALIDOBJECT;
     if (flags != 0) return DDERR_INVALIDPARAMS;
     if (!list) {
@@ -75,8 +75,10 @@ HRESULT Clipper::setClipList(const RGNDATA* list, DWORD flags) {
         return DD_OK;
     }
     const RGNDATAHEADER& h = list->rdh;
-    if (h.dwSize != sizeof(RGNDATAHEADER) || h.iType != RDH_RECTANGLES || h.nCount > kMaxRects ||
-        h.nRgnSize != h.nCount * sizeof(RECT))
+    static constexpr standin::machine::RecordSize headerSize{
+        "RGNDATAHEADER", "dwSize", "sizeof(RGNDATAHEADER)", sizeof(RGNDATAHEADER)};
+    if (!sizeFieldOk(api, headerSize, h.dwSize) || h.iType != RDH_RECTANGLES ||
+        h.nCount > kMaxRects || h.nRgnSize != h.nCount * sizeof(RECT))
         return DDERR_INVALIDCLIPLIST;
     std::vector<RECT> rects(h.nCount);
     if (h.nCount) std::memcpy(rects.data(), list->Buffer, h.nRgnSize);

@@ -34,7 +34,7 @@ public:
 
 private:
     HRESULT getClipList(const RECT* cut, RGNDATA* out, DWORD* size);
-    HRESULT setClipList(const RGNDATA* list, DWORD flags);
+    HRESULT setClipList(const std::string& api, const RGNDATA* list, DWORD flags);
     HRESULT setHWnd(DWORD flags, HWND window);
 
     DirectDraw* owner_;

@@ -1,5 +1,7 @@
 #include "Descriptions.h"
 
+#include "CallLog.h"
+
 #include <bit>
 #include <cstring>
 
@@ -58,6 +60,18 @@ std::optional<RequestedFormat> zFormat(const DDPIXELFORMAT& f) {
 }
 
 } // namespace
+
+bool sizeOk(const std::string& api, const DDSURFACEDESC* desc) {
+    static constexpr standin::machine::RecordSize size{"DDSURFACEDESC", "dwSize",
+                                                       "DDSURFACEDESC_SIZE", DDSURFACEDESC_SIZE};
+    return desc && sizeFieldOk(api, size, desc->dwSize);
+}
+
+bool sizeOk(const std::string& api, const DDSURFACEDESC2* desc) {
+    static constexpr standin::machine::RecordSize size{"DDSURFACEDESC2", "dwSize",
+                                                       "DDSURFACEDESC2_SIZE", DDSURFACEDESC2_SIZE};
+    return desc && sizeFieldOk(api, size, desc->dwSize);
+}
 
 DDSURFACEDESC2 toCore(const DDSURFACEDESC& desc) {
     DDSURFACEDESC2 out{};

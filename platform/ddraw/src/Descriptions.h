@@ -7,6 +7,7 @@
 #include <machine/PixelFormat.h>
 
 #include <optional>
+#include <string>
 
 namespace standin::ddraw {
 
@@ -17,12 +18,9 @@ inline DDSURFACEDESC2 toCore(const DDSURFACEDESC2& desc) {
 // Fills out from desc, keeping out's size field.
 void fromCore(const DDSURFACEDESC2& desc, DDSURFACEDESC& out);
 void fromCore(const DDSURFACEDESC2& desc, DDSURFACEDESC2& out);
-inline bool sizeOk(const DDSURFACEDESC* desc) {
-    return desc && desc->dwSize == DDSURFACEDESC_SIZE;
-}
-inline bool sizeOk(const DDSURFACEDESC2* desc) {
-    return desc && desc->dwSize == DDSURFACEDESC2_SIZE;
-}
+// Whether desc is there and of the size its version takes (a wrong size is logged).
+bool sizeOk(const std::string& api, const DDSURFACEDESC* desc);
+bool sizeOk(const std::string& api, const DDSURFACEDESC2* desc);
 inline DDSCAPS2 toCore(const DDSCAPS& caps) {
     return {caps.dwCaps, 0, 0, 0};
 }

@@ -234,8 +234,10 @@ HRESULT DirectDraw::getDisplayMode(const std::string& api, DDSURFACEDESC2& desc)
 
 HRESULT DirectDraw::getCaps(const std::string& api, DDCAPS* hardware, DDCAPS* emulation) {
     if (auto code = injected(machine_, api, [] { return std::string(); })) return *code;
-    if ((!hardware && !emulation) || (hardware && hardware->dwSize != DDCAPS_SIZE) ||
-        (emulation && emulation->dwSize != DDCAPS_SIZE))
+    static constexpr standin::machine::RecordSize capsSize{"DDCAPS", "dwSize", "DDCAPS_SIZE",
+                                                           DDCAPS_SIZE};
+    if ((!hardware && !emulation) || (hardware && !sizeFieldOk(api, capsSize, hardware->dwSize)) ||
+        (emulation && !sizeFieldOk(api, capsSize, emulation->dwSize)))
         return DDERR_INVALIDPARAMS;
     if (hardware) fillCaps(*hardware, driver_, true, machine_.display());
     if (emulation) fillCaps(*emulation, driver_, false, machine_.display());

@@ -85,7 +85,8 @@ private:
     // Refusal of a call that needs the cooperative level set, or none.
     std::optional<HRESULT> needLevel() const;
     HRESULT createPrimary(const DDSURFACEDESC2& desc, const DDSCAPS2& caps, Surface** out);
-    HRESULT createPlain(const DDSURFACEDESC2& desc, const DDSCAPS2& caps, Surface** out);
+    HRESULT createPlain(const std::string& api, const DDSURFACEDESC2& desc, const DDSCAPS2& caps,
+                        Surface** out);
 
     standin::machine::Machine& machine_;
     const Driver driver_;

@@ -87,7 +87,7 @@ public:
         static const std::string api = apiOf<T>("CreateSurface");
         HRESULT hr = DDERR_INVALIDPARAMS;
         if (lplpDDSurface) *lplpDDSurface = nullptr;
-        if (sizeOk(lpDDSurfaceDesc) && lplpDDSurface && !pUnkOuter) {
+        if (sizeOk(api, lpDDSurfaceDesc) && lplpDDSurface && !pUnkOuter) {
             Surface* made = nullptr;
             hr = object_.createSurface(api, toCore(*lpDDSurfaceDesc), &made);
             if (made) *lplpDDSurface = T::of(made);
@@ -118,7 +118,7 @@ public:
                                     typename T::ModesCallback lpEnumModesCallback) override {
         static const std::string api = apiOf<T>("EnumDisplayModes");
         HRESULT hr = DDERR_INVALIDPARAMS;
-        if (lpEnumModesCallback && (!lpDDSurfaceDesc || sizeOk(lpDDSurfaceDesc))) {
+        if (lpEnumModesCallback && (!lpDDSurfaceDesc || sizeOk(api, lpDDSurfaceDesc))) {
             std::optional<DDSURFACEDESC2> filter;
             if (lpDDSurfaceDesc) filter = toCore(*lpDDSurfaceDesc);
             hr = object_.enumDisplayModes(
@@ -144,7 +144,7 @@ public:
     HRESULT WINAPI GetDisplayMode(Desc* lpDDSurfaceDesc) override {
         static const std::string api = apiOf<T>("GetDisplayMode");
         HRESULT hr = DDERR_INVALIDPARAMS;
-        if (sizeOk(lpDDSurfaceDesc)) {
+        if (sizeOk(api, lpDDSurfaceDesc)) {
             DDSURFACEDESC2 mode{};
             hr = object_.getDisplayMode(api, mode);
             if (hr == DD_OK) fromCore(mode, *lpDDSurfaceDesc);

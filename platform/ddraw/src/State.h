@@ -36,6 +36,8 @@ struct State {
     int nextId = 1;
     bool recording = false;
     std::vector<Call> calls;
+    // The wrong record size the call being made was refused for, for its record in the log.
+    std::string wrongSize;
     uint64_t warnings = 0;
 };
 

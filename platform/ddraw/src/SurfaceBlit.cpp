@@ -31,7 +31,10 @@ HRESULT Surface::blt(const std::string& api, const RECT* destRect, Surface* sour
             return *code;
     constexpr DWORD kKnown = DDBLT_COLORFILL | DDBLT_DDFX | DDBLT_KEYSRC | DDBLT_WAIT;
     if (flags & ~kKnown) return DDERR_UNSUPPORTED;
-    if ((fx && fx->dwSize != DDBLTFX_SIZE) || ((flags & (DDBLT_COLORFILL | DDBLT_DDFX)) && !fx))
+    static constexpr standin::machine::RecordSize fxSize{"DDBLTFX", "dwSize", "DDBLTFX_SIZE",
+                                                         DDBLTFX_SIZE};
+    if ((fx && !sizeFieldOk(api, fxSize, fx->dwSize)) ||
+        ((flags & (DDBLT_COLORFILL | DDBLT_DDFX)) && !fx))
         return DDERR_INVALIDPARAMS;
     const RECT dest = destRect ? *destRect : wholeOf(storage());
     if (flags & DDBLT_COLORFILL) {

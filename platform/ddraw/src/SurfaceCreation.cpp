@@ -66,7 +66,7 @@ HRESULT DirectDraw::createSurface(const std::string& api, const DDSURFACEDESC2& 
             hr = DDERR_INVALIDCAPS;
         else
             hr = (caps.dwCaps & DDSCAPS_PRIMARYSURFACE) ? createPrimary(desc, caps, out)
-                                                        : createPlain(desc, caps, out);
+                                                        : createPlain(api, desc, caps, out);
     }
     if (machine_.profile().flag("ddraw.log_surfaces")) {
         char result[16];
@@ -126,7 +126,8 @@ HRESULT DirectDraw::createPrimary(const DDSURFACEDESC2& desc, const DDSCAPS2& ca
     return DD_OK;
 }
 
-HRESULT DirectDraw::createPlain(const DDSURFACEDESC2& desc, const DDSCAPS2& caps, Surface** out) {
+HRESULT DirectDraw::createPlain(const std::string& api, const DDSURFACEDESC2& desc,
+                                const DDSCAPS2& caps, Surface** out) {
     if ((caps.dwCaps & (DDSCAPS_FLIP | DDSCAPS_COMPLEX)) || (desc.dwFlags & DDSD_BACKBUFFERCOUNT))
         return DDERR_INVALIDCAPS;
     if ((desc.dwFlags & (DDSD_WIDTH | DDSD_HEIGHT)) != (DDSD_WIDTH | DDSD_HEIGHT) ||
@@ -141,7 +142,9 @@ HRESULT DirectDraw::createPlain(const DDSURFACEDESC2& desc, const DDSCAPS2& caps
     standin::machine::PixelFormat format = display.formatOf(display.mode().bitsPerPixel);
     DDPIXELFORMAT reportedFormat = pixelFormatOf(format);
     if (desc.dwFlags & DDSD_PIXELFORMAT) {
-        if (desc.ddpfPixelFormat.dwSize != DDPIXELFORMAT_SIZE) return DDERR_INVALIDPARAMS;
+        static constexpr standin::machine::RecordSize formatSize{
+            "DDPIXELFORMAT", "dwSize", "DDPIXELFORMAT_SIZE", DDPIXELFORMAT_SIZE};
+        if (!sizeFieldOk(api, formatSize, desc.ddpfPixelFormat.dwSize)) return DDERR_INVALIDPARAMS;
         const auto requested = requestedFormat(desc.ddpfPixelFormat);
         if (!requested || requested->zBuffer != zCaps) return DDERR_INVALIDPIXELFORMAT;
         format = requested->memory;

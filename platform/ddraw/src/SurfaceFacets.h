@@ -119,7 +119,7 @@ public:
     HRESULT WINAPI GetSurfaceDesc(Desc* lpDDSurfaceDesc) override {
         static const std::string api = surfaceApi<T>("GetSurfaceDesc");
         HRESULT hr = DDERR_INVALIDPARAMS;
-        if (sizeOk(lpDDSurfaceDesc)) {
+        if (sizeOk(api, lpDDSurfaceDesc)) {
             DDSURFACEDESC2 desc{};
             hr = surface_.getSurfaceDesc(desc);
             if (hr == DD_OK) fromCore(desc, *lpDDSurfaceDesc);
@@ -134,7 +134,7 @@ public:
                         HANDLE hEvent) override {
         static const std::string api = surfaceApi<T>("Lock");
         HRESULT hr = DDERR_INVALIDPARAMS;
-        if (sizeOk(lpDDSurfaceDesc) && !hEvent) {
+        if (sizeOk(api, lpDDSurfaceDesc) && !hEvent) {
             DDSURFACEDESC2 desc{};
             hr = surface_.lock(api, lpDestRect, desc, dwFlags);
             if (hr == DD_OK) fromCore(desc, *lpDDSurfaceDesc);

@@ -4,6 +4,7 @@
 
 #include "DirectInputObject.h"
 
+#include <machine/RecordSize.h>
 #include <user32/Activation.h>
 #include <winuser.h>
 
@@ -87,6 +88,11 @@ ULONG WINAPI InputDevice::Release() {
 
 HRESULT WINAPI InputDevice::SetDataFormat(LPCDIDATAFORMAT lpdf) {
     if (acquired_) return DIERR_ACQUIRED;
+    static constexpr standin::machine::RecordSize formatSize{
+        "DIDATAFORMAT", "dwSize", "sizeof(DIDATAFORMAT)", sizeof(DIDATAFORMAT)};
+    if (lpdf && !standin::machine::sizeFieldOk("IDirectInputDevice::SetDataFormat", formatSize,
+                                               lpdf->dwSize))
+        return DIERR_INVALIDPARAM;
     const DIDATAFORMAT* own = kind_ == InputDeviceKind::Keyboard ? &c_dfDIKeyboard : &c_dfDIMouse;
     if (lpdf != own) return DIERR_INVALIDPARAM;
     format_ = lpdf;

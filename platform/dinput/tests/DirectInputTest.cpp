@@ -326,6 +326,13 @@ TEST_F(DirectInput, WrongFormatsAndSizesAreRefusedAndTheBufferIsLeftAlone) {
     EXPECT_EQ(keyboard->SetDataFormat(&lookalike), DIERR_INVALIDPARAM);
     EXPECT_EQ(mouse->SetDataFormat(&c_dfDIKeyboard), DIERR_INVALIDPARAM);
     EXPECT_EQ(mouse->SetDataFormat(nullptr), DIERR_INVALIDPARAM);
+    DIDATAFORMAT wider = c_dfDIMouse;
+    wider.dwSize = 24;
+    EXPECT_EQ(mouse->SetDataFormat(&wider), DIERR_INVALIDPARAM);
+    const auto sizes = machine->log().recordsOf("size");
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_EQ(sizes[0].text, "IDirectInputDevice::SetDataFormat DIDATAFORMAT.dwSize 24, expected "
+                             "sizeof(DIDATAFORMAT) (8)");
 
     ASSERT_EQ(keyboard->Acquire(), DI_OK);
     ASSERT_EQ(mouse->Acquire(), DI_OK);

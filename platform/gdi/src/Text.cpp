@@ -6,6 +6,8 @@
 
 #include <gdi/Colors.h>
 
+#include <machine/RecordSize.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string_view>
@@ -212,7 +214,9 @@ int WINAPI DrawTextExA(HDC hdc, LPSTR lpchText, int cchText, LPRECT lprc, UINT f
     DeviceContext* dc;
     FontFace* face = contextFace(hdc, dc);
     if (!face || !lprc || (!lpchText && cchText != 0)) return 0;
-    if (lpdtp && lpdtp->cbSize != sizeof(DRAWTEXTPARAMS)) return 0;
+    static constexpr standin::machine::RecordSize paramsSize{
+        "DRAWTEXTPARAMS", "cbSize", "sizeof(DRAWTEXTPARAMS)", sizeof(DRAWTEXTPARAMS)};
+    if (lpdtp && !standin::machine::sizeFieldOk("DrawTextExA", paramsSize, lpdtp->cbSize)) return 0;
     const std::string_view text(lpchText ? lpchText : "",
                                 cchText < 0 ? std::strlen(lpchText) : size_t(cchText));
     const standin::gdi::FontMetrics& m = face->metrics();

@@ -187,6 +187,12 @@ TEST_F(Text, DrawTextBreaksLinesExpandsTabsAndClipsToTheRectangle) {
     const int h = tm.tmHeight;
     char text[] = "\tI\nsecond line that is far too long to fit";
     RECT r{0, 0, 60, 2 * h};
+    DRAWTEXTPARAMS params{};
+    params.cbSize = sizeof params + 4;
+    EXPECT_EQ(DrawTextExA(c.dc, text, -1, &r, 0, &params), 0);
+    EXPECT_EQ(standin::machine::Machine::current().log().recordsOf("size").back().text,
+              "DrawTextExA DRAWTEXTPARAMS.cbSize " + std::to_string(sizeof params + 4) +
+                  ", expected sizeof(DRAWTEXTPARAMS) (" + std::to_string(sizeof params) + ")");
     EXPECT_EQ(DrawTextExA(c.dc, text, -1, &r, DT_EXPANDTABS | DT_EDITCONTROL, nullptr), 2 * h);
     const RECT ink = inkBox(c);
     const RECT clip{0, 0, 60, 2 * h};

@@ -84,6 +84,8 @@ TEST_F(Placement, PlacementNeedsItsLengthAndBringsTheNormalRectangleBack) {
     const HWND w = create("w", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 80, 300, 200);
     WINDOWPLACEMENT saved{};
     EXPECT_FALSE(GetWindowPlacement(w, &saved)) << "length not set";
+    EXPECT_EQ(standin::machine::Machine::current().log().recordsOf("size").back().text,
+              "GetWindowPlacement WINDOWPLACEMENT.length 0, expected sizeof(WINDOWPLACEMENT) (44)");
     saved.length = 44;
     ASSERT_TRUE(GetWindowPlacement(w, &saved));
     EXPECT_EQ(saved.showCmd, UINT(SW_SHOWNORMAL));
@@ -109,6 +111,20 @@ TEST_F(Placement, PlacementNeedsItsLengthAndBringsTheNormalRectangleBack) {
     SetWindowPlacement(w, &saved);
     EXPECT_FALSE(IsIconic(w));
     EXPECT_EQ(rectOf(w).top, 80);
+}
+
+TEST_F(Placement, AnExtendedClassNeedsItsSize) {
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc + 8;
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "Sized";
+    EXPECT_EQ(RegisterClassExA(&wc), 0);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(standin::machine::Machine::current().log().recordsOf("size").back().text,
+              "RegisterClassExA WNDCLASSEXA.cbSize " + std::to_string(sizeof wc + 8) +
+                  ", expected sizeof(WNDCLASSEXA) (" + std::to_string(sizeof wc) + ")");
+    wc.cbSize = sizeof wc;
+    EXPECT_NE(RegisterClassExA(&wc), 0);
 }
 
 TEST_F(Placement, TopmostWindowsStayAboveAndActivationRaises) {

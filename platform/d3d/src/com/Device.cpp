@@ -1,6 +1,7 @@
 #include "com/Device.h"
 
 #include "com/Material.h"
+#include "com/RecordSizes.h"
 #include "com/Texture.h"
 #include "com/VertexBuffer.h"
 #include "com/Viewport.h"
@@ -217,8 +218,8 @@ Device::~Device() {
 }
 
 HRESULT WINAPI Device::GetCaps(LPD3DDEVICEDESC lpD3DHWDevDesc, LPD3DDEVICEDESC lpD3DHELDevDesc) {
-    if (!lpD3DHWDevDesc || !lpD3DHELDevDesc || lpD3DHWDevDesc->dwSize != D3DDEVICEDESC_SIZE ||
-        lpD3DHELDevDesc->dwSize != D3DDEVICEDESC_SIZE)
+    if (!sizeOk("IDirect3DDevice3::GetCaps", lpD3DHWDevDesc) ||
+        !sizeOk("IDirect3DDevice3::GetCaps", lpD3DHELDevDesc))
         return DDERR_INVALIDPARAMS;
     if (auto failed = fault("GetCaps")) return *failed;
     *lpD3DHWDevDesc = info_.hardware;

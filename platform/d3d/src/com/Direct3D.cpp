@@ -3,6 +3,7 @@
 #include "com/Device.h"
 #include "com/Light.h"
 #include "com/Material.h"
+#include "com/RecordSizes.h"
 #include "com/VertexBuffer.h"
 #include "com/Viewport.h"
 
@@ -82,8 +83,7 @@ const DeviceInfo* Direct3D::device(const GUID& guid) const {
 
 HRESULT WINAPI Direct3D::FindDevice(LPD3DFINDDEVICESEARCH lpD3DFDS,
                                     LPD3DFINDDEVICERESULT lpD3DFDR) {
-    if (!lpD3DFDS || !lpD3DFDR || lpD3DFDS->dwSize != D3DFINDDEVICESEARCH_SIZE ||
-        lpD3DFDR->dwSize != D3DFINDDEVICERESULT_SIZE)
+    if (!sizeOk("IDirect3D3::FindDevice", lpD3DFDS) || !sizeOk("IDirect3D3::FindDevice", lpD3DFDR))
         return DDERR_INVALIDPARAMS;
     if (auto failed = fault("FindDevice")) return *failed;
     if (!(lpD3DFDS->dwFlags & D3DFDS_GUID)) return DDERR_INVALIDPARAMS;
@@ -128,7 +128,7 @@ HRESULT WINAPI Direct3D::CreateDevice(REFCLSID rclsid, LPDIRECTDRAWSURFACE4 lpDD
 HRESULT WINAPI Direct3D::CreateVertexBuffer(LPD3DVERTEXBUFFERDESC lpVBDesc,
                                             LPDIRECT3DVERTEXBUFFER* lplpD3DVertexBuffer, DWORD,
                                             LPUNKNOWN pUnkOuter) {
-    if (!lpVBDesc || lpVBDesc->dwSize != D3DVERTEXBUFFERDESC_SIZE) return DDERR_INVALIDPARAMS;
+    if (!sizeOk("IDirect3D3::CreateVertexBuffer", lpVBDesc)) return DDERR_INVALIDPARAMS;
     if (lpVBDesc->dwFVF != D3DFVF_VERTEX && lpVBDesc->dwFVF != D3DFVF_TLVERTEX)
         return D3DERR_INVALIDVERTEXTYPE;
     if (lpVBDesc->dwNumVertices == 0 || lpVBDesc->dwNumVertices > 65535) return DDERR_INVALIDPARAMS;

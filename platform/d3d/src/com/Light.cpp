@@ -1,9 +1,11 @@
 #include "com/Light.h"
 
+#include "com/RecordSizes.h"
+
 namespace standin::d3d {
 
 HRESULT WINAPI Light::SetLight(LPD3DLIGHT2 lpLight) {
-    if (!lpLight || lpLight->dwSize != D3DLIGHT2_SIZE) return DDERR_INVALIDPARAMS;
+    if (!sizeOk("IDirect3DLight::SetLight", lpLight)) return DDERR_INVALIDPARAMS;
     if (lpLight->dltType != D3DLIGHT_POINT && lpLight->dltType != D3DLIGHT_DIRECTIONAL)
         return DDERR_INVALIDPARAMS;
     light_ = *lpLight;
@@ -11,7 +13,7 @@ HRESULT WINAPI Light::SetLight(LPD3DLIGHT2 lpLight) {
 }
 
 HRESULT WINAPI Light::GetLight(LPD3DLIGHT2 lpLight) {
-    if (!lpLight || lpLight->dwSize != D3DLIGHT2_SIZE) return DDERR_INVALIDPARAMS;
+    if (!sizeOk("IDirect3DLight::GetLight", lpLight)) return DDERR_INVALIDPARAMS;
     if (!light_) return DDERR_INVALIDPARAMS;
     *lpLight = *light_;
     return D3D_OK;

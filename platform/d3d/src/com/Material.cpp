@@ -1,6 +1,7 @@
 #include "com/Material.h"
 
 #include "com/Device.h"
+#include "com/RecordSizes.h"
 
 #include <d3d/raster/Colour.h>
 
@@ -18,13 +19,13 @@ Material::~Material() {
 }
 
 HRESULT WINAPI Material::SetMaterial(LPD3DMATERIAL lpMat) {
-    if (!lpMat || lpMat->dwSize != D3DMATERIAL_SIZE) return DDERR_INVALIDPARAMS;
+    if (!sizeOk("IDirect3DMaterial3::SetMaterial", lpMat)) return DDERR_INVALIDPARAMS;
     material_ = *lpMat;
     return D3D_OK;
 }
 
 HRESULT WINAPI Material::GetMaterial(LPD3DMATERIAL lpMat) {
-    if (!lpMat || lpMat->dwSize != D3DMATERIAL_SIZE) return DDERR_INVALIDPARAMS;
+    if (!sizeOk("IDirect3DMaterial3::GetMaterial", lpMat)) return DDERR_INVALIDPARAMS;
     *lpMat = material_;
     lpMat->dwSize = D3DMATERIAL_SIZE;
     return D3D_OK;

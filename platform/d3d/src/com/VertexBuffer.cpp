@@ -1,6 +1,7 @@
 #include "com/VertexBuffer.h"
 
 #include "com/Device.h"
+#include "com/RecordSizes.h"
 
 #include <d3d/raster/Viewport.h>
 
@@ -67,7 +68,7 @@ HRESULT WINAPI VertexBuffer::ProcessVertices(DWORD dwVertexOp, DWORD dwDestIndex
 }
 
 HRESULT WINAPI VertexBuffer::GetVertexBufferDesc(LPD3DVERTEXBUFFERDESC lpVBDesc) {
-    if (!lpVBDesc || lpVBDesc->dwSize != D3DVERTEXBUFFERDESC_SIZE) return DDERR_INVALIDPARAMS;
+    if (!sizeOk("IDirect3DVertexBuffer::GetVertexBufferDesc", lpVBDesc)) return DDERR_INVALIDPARAMS;
     *lpVBDesc = desc_;
     return D3D_OK;
 }

@@ -3,6 +3,7 @@
 #include "com/Device.h"
 #include "com/Light.h"
 #include "com/Material.h"
+#include "com/RecordSizes.h"
 
 #include <algorithm>
 
@@ -43,14 +44,14 @@ HRESULT WINAPI Viewport::DeleteLight(LPDIRECT3DLIGHT lpDirect3DLight) {
 }
 
 HRESULT WINAPI Viewport::GetViewport2(LPD3DVIEWPORT2 lpData) {
-    if (!lpData || lpData->dwSize != D3DVIEWPORT2_SIZE) return DDERR_INVALIDPARAMS;
+    if (!sizeOk("IDirect3DViewport3::GetViewport2", lpData)) return DDERR_INVALIDPARAMS;
     if (!data_) return D3DERR_VIEWPORTDATANOTSET;
     *lpData = *data_;
     return D3D_OK;
 }
 
 HRESULT WINAPI Viewport::SetViewport2(LPD3DVIEWPORT2 lpData) {
-    if (!lpData || lpData->dwSize != D3DVIEWPORT2_SIZE) return DDERR_INVALIDPARAMS;
+    if (!sizeOk("IDirect3DViewport3::SetViewport2", lpData)) return DDERR_INVALIDPARAMS;
     if (auto failed = fault("SetViewport2")) return *failed;
     if (!device_) return D3DERR_VIEWPORTHASNODEVICE;
     const D3DVIEWPORT2& v = *lpData;

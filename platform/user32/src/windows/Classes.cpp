@@ -1,6 +1,8 @@
 // Window classes: registered per instance, names compared without regard to case.
 #include "WindowManager.h"
 
+#include <machine/RecordSize.h>
+
 #include <cstring>
 
 namespace standin::user32 {
@@ -57,7 +59,10 @@ using standin::user32::WindowClass;
 using standin::user32::WindowManager;
 
 ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* lpWndClass) {
-    if (!lpWndClass || lpWndClass->cbSize != sizeof(WNDCLASSEXA)) {
+    static constexpr standin::machine::RecordSize classSize{
+        "WNDCLASSEXA", "cbSize", "sizeof(WNDCLASSEXA)", sizeof(WNDCLASSEXA)};
+    if (!lpWndClass ||
+        !standin::machine::sizeFieldOk("RegisterClassExA", classSize, lpWndClass->cbSize)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }

@@ -4,6 +4,7 @@
 
 #include "NonClient.h"
 
+#include <machine/RecordSize.h>
 #include <user32/MenuBar.h>
 
 #include <algorithm>
@@ -386,7 +387,10 @@ BOOL WINAPI AdjustWindowRect(LPRECT lpRect, DWORD dwStyle, BOOL bMenu) {
 
 BOOL WINAPI GetWindowPlacement(HWND hWnd, WINDOWPLACEMENT* lpwndpl) {
     Window* w = WindowManager::get().find(hWnd);
-    if (!w || !lpwndpl || lpwndpl->length != sizeof(WINDOWPLACEMENT)) {
+    static constexpr standin::machine::RecordSize placementSize{
+        "WINDOWPLACEMENT", "length", "sizeof(WINDOWPLACEMENT)", sizeof(WINDOWPLACEMENT)};
+    if (!w || !lpwndpl ||
+        !standin::machine::sizeFieldOk("GetWindowPlacement", placementSize, lpwndpl->length)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
