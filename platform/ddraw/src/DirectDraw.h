@@ -42,6 +42,7 @@ public:
     ULONG release();
     ULONG references() const { return references_; }
     int id() const { return id_; }
+    const std::string& driverName() const { return driver_.name; }
     standin::machine::Machine& machine() { return machine_; }
 
     HRESULT setCooperativeLevel(const std::string& api, HWND window, DWORD flags);

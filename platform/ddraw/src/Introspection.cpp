@@ -1,4 +1,5 @@
 #include "Clipper.h"
+#include "DirectDraw.h"
 #include "Palette.h"
 #include "Surface.h"
 
@@ -14,6 +15,11 @@ std::optional<SurfaceInfo> surfaceInfo(IUnknown* surface) {
     const Surface* s = Surface::from(surface);
     if (!s) return std::nullopt;
     return s->info();
+}
+
+std::string driverName(IUnknown* directDraw) {
+    const DirectDraw* d = DirectDraw::from(directDraw);
+    return d ? d->driverName() : std::string();
 }
 
 std::vector<LiveObject> liveObjects() {

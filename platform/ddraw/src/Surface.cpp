@@ -123,9 +123,10 @@ std::optional<HRESULT> Surface::unusable(const std::string& api) const {
     return std::nullopt;
 }
 
-HRESULT Surface::getAttachedSurface(const DDSCAPS2& caps, Surface** out) {
+HRESULT Surface::getAttachedSurface(const std::string& api, const DDSCAPS2& caps, Surface** out) {
     *out = nullptr;
     if (!owner_) return DDERR_INVALIDOBJECT;
+    if (auto code = machine_.takeFault(api)) return *code;
     Surface* candidates[] = {
         chain_ && index_ + 1 < chain_->members.size() ? chain_->members[index_ + 1] : nullptr,
         zBuffer_};
@@ -140,8 +141,9 @@ HRESULT Surface::getAttachedSurface(const DDSCAPS2& caps, Surface** out) {
     return DDERR_NOTFOUND;
 }
 
-HRESULT Surface::addAttachedSurface(Surface* attached) {
+HRESULT Surface::addAttachedSurface(const std::string& api, Surface* attached) {
     if (!owner_) return DDERR_INVALIDOBJECT;
+    if (auto code = machine_.takeFault(api)) return *code;
     if (!(attached->caps_.dwCaps & DDSCAPS_ZBUFFER) || (caps_.dwCaps & DDSCAPS_ZBUFFER) ||
         attached->owner_ != owner_)
         return DDERR_CANNOTATTACHSURFACE;

@@ -64,8 +64,8 @@ public:
     HRESULT bltFast(const std::string& api, DWORD x, DWORD y, Surface* source,
                     const RECT* sourceRect, DWORD flags);
     HRESULT flip(const std::string& api, Surface* target, DWORD flags);
-    HRESULT getAttachedSurface(const DDSCAPS2& caps, Surface** out);
-    HRESULT addAttachedSurface(Surface* attached);
+    HRESULT getAttachedSurface(const std::string& api, const DDSCAPS2& caps, Surface** out);
+    HRESULT addAttachedSurface(const std::string& api, Surface* attached);
     HRESULT getClipper(IDirectDrawClipper** out);
     HRESULT setClipper(IDirectDrawClipper* clipper);
     HRESULT getColorKey(DWORD flags, DDCOLORKEY* key);

@@ -50,7 +50,7 @@ public:
     HRESULT WINAPI AddAttachedSurface(Self* lpDDSAttachedSurface) override {
         static const std::string api = surfaceApi<T>("AddAttachedSurface");
         Surface* attached = Surface::from(lpDDSAttachedSurface);
-        return logged(api, attached ? surface_.addAttachedSurface(attached) : DDERR_INVALIDPARAMS,
+        return logged(api, attached ? surface_.addAttachedSurface(api, attached) : DDERR_INVALIDPARAMS,
                       [&] { return arguments(lpDDSAttachedSurface); });
     }
     HRESULT WINAPI Blt(LPRECT lpDestRect, Self* lpDDSrcSurface, LPRECT lpSrcRect, DWORD dwFlags,
@@ -88,7 +88,7 @@ public:
         HRESULT hr = DDERR_INVALIDPARAMS;
         if (lpDDSCaps && lplpDDAttachedSurface) {
             Surface* found = nullptr;
-            hr = surface_.getAttachedSurface(toCore(*lpDDSCaps), &found);
+            hr = surface_.getAttachedSurface(api, toCore(*lpDDSCaps), &found);
             *lplpDDAttachedSurface = found ? T::of(found) : nullptr;
         }
         return logged(api, hr, [&] {

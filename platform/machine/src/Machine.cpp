@@ -271,11 +271,13 @@ void Machine::registerSteps() {
         m.clock().advanceUs(uint64_t(line.numberAt(2)) * 1000);
         return StepResult::Done;
     });
-    // fault <op> <code> [count]
+    // fault <op> <code> [count] ["filter"]: only calls whose arguments contain the filter count.
     script_.registerStep("fault", [](Machine& m, const ScriptLine& line, StepState&) {
-        if (line.words.size() < 3) throw ScriptError("fault takes an operation and a code");
+        if (line.words.size() < 3 || line.words.size() > 5)
+            throw ScriptError("fault takes an operation, a code, a count and a filter");
         const int count = line.words.size() > 3 ? int(line.numberAt(3)) : 1;
-        m.faults().failNext(line.words[1], int32_t(uint32_t(line.numberAt(2))), count);
+        const std::string filter = line.words.size() > 4 ? line.words[4] : std::string();
+        m.faults().failNext(line.words[1], int32_t(uint32_t(line.numberAt(2))), count, filter);
         return StepResult::Done;
     });
     // set <key> <value>

@@ -72,3 +72,18 @@ TEST(Faults, InjectedFailuresAreConsumedAndLogged) {
     ASSERT_EQ(faults.size(), 2u);
     EXPECT_EQ(faults[0].text, "CreateSurface 0x8876017C video");
 }
+
+TEST(Faults, TheScriptsFaultStepTakesACountAndAFilter) {
+    Machine& m = Machine::resetForTest();
+    m.script().loadText("fault IDirectDraw4::CreateSurface 0x8876017C 1 \"caps=0x24000\"\n"
+                        "fault fopen 5\n");
+    m.poll();
+    EXPECT_FALSE(m.takeFault("IDirectDraw4::CreateSurface", "caps=0x2200 memory=framebuffer"));
+    EXPECT_EQ(m.takeFault("IDirectDraw4::CreateSurface", "caps=0x24000 memory=video 8x8"),
+              int32_t(0x8876017C));
+    EXPECT_FALSE(m.takeFault("IDirectDraw4::CreateSurface", "caps=0x24000 memory=video 8x8"));
+    EXPECT_EQ(m.takeFault("fopen", "C:\\any"), 5);
+
+    m.script().loadText("fault fopen 5 1 \"a\" extra\n");
+    EXPECT_THROW(m.poll(), ScriptError);
+}

@@ -107,6 +107,9 @@ typedef DWORD D3DCOLORMODEL;
 #define D3DCOLOR_MONO 1
 #define D3DCOLOR_RGB 2
 
+// peFlags of a palette entry the 3D device may read but not change.
+#define D3DPAL_READONLY 0x40
+
 // The state enumerations hold any DWORD, so a value outside them can be passed and refused.
 typedef enum _D3DPRIMITIVETYPE : DWORD {
     D3DPT_POINTLIST = 1,

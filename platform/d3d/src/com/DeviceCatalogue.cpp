@@ -36,6 +36,9 @@ DDPIXELFORMAT zFormat(const std::string& name) {
     } else if (name == "z32") {
         f.dwZBufferBitDepth = 32;
         f.dwZBitMask = 0xFFFFFFFF;
+    } else if (name == "z24") {
+        f.dwZBufferBitDepth = 24;
+        f.dwZBitMask = 0x00FFFFFF;
     } else if (name == "z24s8") {
         f.dwFlags |= DDPF_STENCILBUFFER;
         f.dwZBufferBitDepth = 32;
@@ -91,13 +94,13 @@ std::vector<DDPIXELFORMAT> formats(const std::string& list,
     return out;
 }
 
-D3DPRIMCAPS primCaps(DWORD textureCaps) {
+D3DPRIMCAPS primCaps(DWORD rasterCaps, DWORD textureCaps) {
     D3DPRIMCAPS c{};
     c.dwSize = sizeof(D3DPRIMCAPS);
-    c.dwRasterCaps = D3DPRASTERCAPS_ZTEST;
+    c.dwRasterCaps = rasterCaps;
     c.dwZCmpCaps = D3DPCMPCAPS_ALL;
     c.dwShadeCaps = D3DPSHADECAPS_COLORFLATRGB | D3DPSHADECAPS_COLORGOURAUDRGB;
-    c.dwTextureCaps = D3DPTEXTURECAPS_PERSPECTIVE | textureCaps;
+    c.dwTextureCaps = textureCaps;
     c.dwTextureFilterCaps = D3DPTFILTERCAPS_NEAREST | D3DPTFILTERCAPS_LINEAR;
     return c;
 }
@@ -108,19 +111,48 @@ D3DDEVICEDESC emptyDesc() {
     return d;
 }
 
+// What the profile says of a device kind beyond its defaults: "d3d.texturecaps.<kind>" and
+// "d3d.rastercaps.<kind>" (numbers replacing the triangle and line caps), "d3d.colormodel.<kind>"
+// (rgb, mono or both, comma-separated).
+struct KindCaps {
+    DWORD textureCaps;
+    DWORD rasterCaps;
+    D3DCOLORMODEL colorModel;
+};
+
+KindCaps kindCaps(const standin::machine::Profile& profile, const std::string& kind,
+                  DWORD textureCaps) {
+    KindCaps caps{D3DPTEXTURECAPS_PERSPECTIVE | textureCaps, D3DPRASTERCAPS_ZTEST, D3DCOLOR_RGB};
+    caps.textureCaps = DWORD(profile.number("d3d.texturecaps." + kind, caps.textureCaps));
+    caps.rasterCaps = DWORD(profile.number("d3d.rastercaps." + kind, caps.rasterCaps));
+    const std::string modelKey = "d3d.colormodel." + kind;
+    if (profile.has(modelKey)) {
+        caps.colorModel = 0;
+        for (const std::string& model : splitList(profile.text(modelKey))) {
+            if (model == "rgb")
+                caps.colorModel |= D3DCOLOR_RGB;
+            else if (model == "mono")
+                caps.colorModel |= D3DCOLOR_MONO;
+            else
+                throw std::runtime_error("unknown colour model '" + model + "' in " + modelKey);
+        }
+    }
+    return caps;
+}
+
 // Everything the rasteriser does, as a description.
-D3DDEVICEDESC fullDesc(DWORD devCaps, DWORD textureCaps, DWORD zDepths) {
+D3DDEVICEDESC fullDesc(DWORD devCaps, const KindCaps& caps, DWORD zDepths) {
     D3DDEVICEDESC d = emptyDesc();
     d.dwFlags = D3DDD_COLORMODEL | D3DDD_DEVCAPS | D3DDD_TRANSFORMCAPS | D3DDD_LIGHTINGCAPS |
                 D3DDD_BCLIPPING | D3DDD_LINECAPS | D3DDD_TRICAPS | D3DDD_DEVICERENDERBITDEPTH |
                 D3DDD_DEVICEZBUFFERBITDEPTH;
-    d.dcmColorModel = D3DCOLOR_RGB;
+    d.dcmColorModel = caps.colorModel;
     d.dwDevCaps = D3DDEVCAPS_FLOATTLVERTEX | D3DDEVCAPS_DRAWPRIMTLVERTEX | devCaps;
     d.dtcTransformCaps = {sizeof(D3DTRANSFORMCAPS), 1};
     d.bClipping = 1;
     d.dlcLightingCaps = {sizeof(D3DLIGHTINGCAPS), 0x7, 1, 8};
-    d.dpcLineCaps = primCaps(textureCaps);
-    d.dpcTriCaps = primCaps(textureCaps);
+    d.dpcLineCaps = primCaps(caps.rasterCaps, caps.textureCaps);
+    d.dpcTriCaps = primCaps(caps.rasterCaps, caps.textureCaps);
     d.dwDeviceRenderBitDepth = DDBD_8 | DDBD_16 | DDBD_24 | DDBD_32;
     d.dwDeviceZBufferBitDepth = zDepths;
     d.dwMinTextureWidth = d.dwMinTextureHeight = 1;
@@ -133,7 +165,7 @@ D3DDEVICEDESC fullDesc(DWORD devCaps, DWORD textureCaps, DWORD zDepths) {
 DeviceInfo device(const std::string& kind, const standin::machine::Profile& profile) {
     const auto software = [&](DWORD textureCaps) {
         return fullDesc(D3DDEVCAPS_EXECUTESYSTEMMEMORY | D3DDEVCAPS_TLVERTEXSYSTEMMEMORY,
-                        textureCaps, DDBD_16 | DDBD_32);
+                        kindCaps(profile, kind, textureCaps), DDBD_16 | DDBD_32);
     };
     const std::string softwareZ = profile.text("d3d.zformats.software", kDefaultSoftwareZ);
     DeviceInfo d;
@@ -168,8 +200,9 @@ DeviceInfo device(const std::string& kind, const standin::machine::Profile& prof
         d.guid = IID_IDirect3DHALDevice;
         d.description = "Hardware acceleration";
         d.name = "Direct3D HAL";
-        d.hardware = fullDesc(D3DDEVCAPS_TEXTUREVIDEOMEMORY | D3DDEVCAPS_HWRASTERIZATION,
-                              D3DPTEXTURECAPS_POW2, DDBD_16 | DDBD_24 | DDBD_32);
+        d.hardware =
+            fullDesc(D3DDEVCAPS_TEXTUREVIDEOMEMORY | D3DDEVCAPS_HWRASTERIZATION,
+                     kindCaps(profile, kind, D3DPTEXTURECAPS_POW2), DDBD_16 | DDBD_24 | DDBD_32);
         d.zBufferFormats = formats(profile.text("d3d.zformats.hal", kDefaultHardwareZ), zFormat);
     } else {
         throw std::runtime_error("unknown 3D device '" + kind + "'");

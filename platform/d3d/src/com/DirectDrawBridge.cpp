@@ -30,7 +30,9 @@ private:
         IID_IDirect3D3, "IDirect3D3",
         [](IDirectDraw4* directDraw) -> std::unique_ptr<standin::ddraw::Extension> {
             IDirect3D3* made = nullptr;
-            if (FAILED(standin::d3d::createDirect3D(directDraw, "display", &made))) return nullptr;
+            const std::string driver = standin::ddraw::driverName(directDraw);
+            if (FAILED(standin::d3d::createDirect3D(directDraw, driver.c_str(), &made)))
+                return nullptr;
             return std::make_unique<Part<Direct3D, IDirect3D3>>(static_cast<Direct3D*>(made),
                                                                 directDraw);
         });

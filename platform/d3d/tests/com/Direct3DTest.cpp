@@ -135,6 +135,42 @@ TEST_F(Direct3DTest, ZBufferFormatsPerDeviceInProfileOrder) {
     EXPECT_EQ(d3d->EnumZBufferFormats(IID_IDirect3D3, collectFormat, &none), DDERR_NOTFOUND);
 }
 
+TEST_F(Direct3DTest, TheProfileGivesAKindItsCapsColourModelAndZFormats) {
+    standin::machine::Profile& profile = standin::machine::Machine::current().profile();
+    profile.set("d3d.texturecaps.hal", "0x22");
+    profile.set("d3d.rastercaps.hal", "0x8010");
+    profile.set("d3d.colormodel.mmx", "mono");
+    profile.set("d3d.colormodel.rgb", "rgb, mono");
+    profile.set("d3d.zformats.hal", "z24, z16");
+    IDirect3D3* other = nullptr;
+    ASSERT_EQ(standin::d3d::createDirect3D(&directDraw, "display", &other), D3D_OK);
+    std::vector<Listed> listed;
+    other->EnumDevices(collect, &listed);
+    std::vector<DDPIXELFORMAT> zFormats;
+    other->EnumZBufferFormats(IID_IDirect3DHALDevice, collectFormat, &zFormats);
+    other->Release();
+
+    ASSERT_EQ(listed.size(), 4u);
+    EXPECT_EQ(listed[1].software.dcmColorModel, DWORD(D3DCOLOR_RGB | D3DCOLOR_MONO));
+    EXPECT_EQ(listed[2].software.dcmColorModel, DWORD(D3DCOLOR_MONO));
+    const D3DDEVICEDESC& hal = listed[3].hardware;
+    EXPECT_EQ(hal.dpcTriCaps.dwTextureCaps,
+              DWORD(D3DPTEXTURECAPS_POW2 | D3DPTEXTURECAPS_SQUAREONLY));
+    EXPECT_EQ(hal.dpcTriCaps.dwRasterCaps, DWORD(D3DPRASTERCAPS_ZBUFFERLESSHSR | 0x10));
+    EXPECT_EQ(hal.dpcLineCaps.dwRasterCaps, hal.dpcTriCaps.dwRasterCaps);
+    EXPECT_EQ(hal.dcmColorModel, DWORD(D3DCOLOR_RGB));
+    EXPECT_EQ(listed[1].software.dpcTriCaps.dwRasterCaps, DWORD(D3DPRASTERCAPS_ZTEST))
+        << "kinds without keys keep their defaults";
+
+    ASSERT_EQ(zFormats.size(), 2u);
+    EXPECT_EQ(zFormats[0].dwFlags, DWORD(DDPF_ZBUFFER));
+    EXPECT_EQ(zFormats[0].dwZBufferBitDepth, 24u);
+    EXPECT_EQ(zFormats[0].dwZBitMask, 0x00FFFFFFu);
+
+    profile.set("d3d.colormodel.mmx", "grey");
+    EXPECT_THROW(standin::d3d::createDirect3D(&directDraw, "display", &other), std::runtime_error);
+}
+
 TEST_F(Direct3DTest, CreateDeviceRefusesTargetsTheDeviceCannotRenderInto) {
     struct Case {
         const char* what;

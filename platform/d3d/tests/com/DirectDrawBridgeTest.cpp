@@ -300,3 +300,33 @@ TEST_F(DirectDrawJoinTest, ADeviceOnABackBufferDrawsIntoTheBufferBehindItAfterAF
 }
 
 } // namespace
+
+// The Direct3D of a secondary driver's object lists the devices the profile gives that driver.
+TEST(DirectDrawJoin, EachDriversDirect3DListsThatDriversDevices) {
+    standin::machine::Machine& m = standin::machine::Machine::resetForTest();
+    m.profile().set("ddraw.drivers", "display|Primary|0x80000;accel|Accelerator|0");
+    m.profile().set("d3d.devices.accel", "hal,hal");
+    GUID secondary{};
+    DirectDrawEnumerateA(
+        [](GUID* guid, LPSTR, LPSTR, LPVOID context) -> BOOL {
+            if (guid) *static_cast<GUID*>(context) = *guid;
+            return TRUE;
+        },
+        &secondary);
+    for (GUID* driver : {static_cast<GUID*>(nullptr), &secondary}) {
+        LPDIRECTDRAW first = nullptr;
+        ASSERT_EQ(DirectDrawCreate(driver, &first, nullptr), DD_OK);
+        IDirect3D3* d3d = nullptr;
+        ASSERT_EQ(first->QueryInterface(IID_IDirect3D3, reinterpret_cast<void**>(&d3d)), DD_OK);
+        int count = 0;
+        d3d->EnumDevices(
+            [](GUID*, LPSTR, LPSTR, LPD3DDEVICEDESC, LPD3DDEVICEDESC, LPVOID context) -> HRESULT {
+                ++*static_cast<int*>(context);
+                return D3DENUMRET_OK;
+            },
+            &count);
+        EXPECT_EQ(count, driver ? 2 : 4);
+        d3d->Release();
+        first->Release();
+    }
+}

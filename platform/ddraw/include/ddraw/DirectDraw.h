@@ -49,6 +49,10 @@ std::vector<SurfaceInfo> surfaces();
 // The surface behind any of its interfaces; none for anything else.
 std::optional<SurfaceInfo> surfaceInfo(IUnknown* surface);
 
+// The profile name of the driver a DirectDraw object was made for ("display" for the primary);
+// empty for anything else.
+std::string driverName(IUnknown* directDraw);
+
 struct LiveObject {
     std::string kind; // "DirectDraw", "Surface", "Palette", "Clipper"
     int id = 0;
