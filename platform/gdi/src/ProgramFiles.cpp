@@ -1,23 +1,17 @@
 #include "ProgramFiles.h"
 
+#include <kernel32/Paths.h>
+
 #include <cstdio>
 #include <memory>
 
 namespace standin::gdi {
-namespace {
-
-// Where a program's path lies on the host. Paths are taken as they are given until the
-// Windows path mapping serves this layer.
-std::string hostPath(const char* path) {
-    return path;
-}
-
-} // namespace
 
 bool readProgramFile(const char* path, uint64_t maxBytes, std::vector<uint8_t>& bytes,
                      std::string& error) {
+    const std::optional<std::string> host = kernel32::hostPath(path);
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
-        std::fopen(hostPath(path).c_str(), "rb"), &std::fclose);
+        host ? std::fopen(host->c_str(), "rb") : nullptr, &std::fclose);
     if (!file) {
         error = "cannot open the file";
         return false;

@@ -3,6 +3,7 @@
 #include <gdi/Bitmaps.h>
 #include <gdi/BmpCodec.h>
 #include <gdi/Colors.h>
+#include <kernel32/Paths.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -378,6 +379,16 @@ TEST_F(LoadImage, AFileKeepsItsDepthAndColourTable) {
     EXPECT_EQ(GetPixel(dc, 1, 0), RGB(255, 0, 0));
     SelectObject(dc, old);
     DeleteDC(dc);
+    DeleteObject(bitmap);
+    std::remove(eight.c_str());
+}
+
+TEST_F(LoadImage, AFileIsNamedByItsWindowsPath) {
+    const std::string eight = temporaryFile("Eight.bmp", eightBit().bytes());
+    std::string windows = standin::kernel32::windowsPath(eight);
+    for (char& c : windows) c = char(std::toupper(static_cast<unsigned char>(c)));
+    HANDLE bitmap = LoadImageA(nullptr, windows.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
+    EXPECT_NE(bitmap, nullptr) << windows;
     DeleteObject(bitmap);
     std::remove(eight.c_str());
 }
