@@ -299,6 +299,8 @@ TEST_F(ObjectTest, ListedModesAreSetInExclusiveModeOnlyAndTheWindowCoversTheDisp
 
     dd->Release();
     EXPECT_EQ(machine->display().mode(), machine->display().desktopMode());
+    EXPECT_NE(GetWindowLongA(mainWindow, GWL_EXSTYLE) & WS_EX_TOPMOST, 0)
+        << "the window stays topmost after exclusive mode";
 }
 
 TEST_F(ObjectTest, TheSameModeAgainLosesNothingAndLeavingExclusiveModeRestoresTheDesktop) {

@@ -306,11 +306,14 @@ void Display::giveDisplay() {
 void Display::loseFocus() {
     if (!focused_) return;
     focused_ = false;
-    if (exclusive_ && !(mode_ == desktopMode())) {
+    // The program hears of the loss first; then an exclusive owner gives way to the desktop.
+    machine_.notify(MachineEvent::FocusLost);
+    if (!exclusive_) return;
+    if (!(mode_ == desktopMode())) {
         suspendedMode_ = mode_;
         setMode(desktopMode());
     }
-    machine_.notify(MachineEvent::FocusLost);
+    machine_.notify(MachineEvent::ExclusiveSuspended);
 }
 
 void Display::gainFocus() {

@@ -154,3 +154,20 @@ TEST_F(Painting, TheDesktopShowsItsColourWhereNoWindowIs) {
     DestroyWindow(w);
     EXPECT_EQ(pixel(50, 50), 0x008080u) << "the desktop comes back where the window was";
 }
+
+TEST_F(Painting, TheDesktopIsPaintedFromTheStartAndWhileAnExclusiveProgramIsAway) {
+    standin::machine::Display& display = machine->display();
+    const standin::machine::DisplayMode desktop = display.desktopMode();
+    const uint32_t colour = display.rgbOf(display.rawColour(0x008080));
+    const HWND game = create("game", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480);
+    EXPECT_EQ(pixel(desktop.width - 1, desktop.height - 1), colour) << "at start";
+    ASSERT_TRUE(display.acquireExclusive(this, reinterpret_cast<uintptr_t>(game), 0x51));
+    ASSERT_TRUE(display.setMode({640, 480, 8}));
+    paint({0, 0, 640, 480}, 0x000000);
+    display.loseFocus();
+    ASSERT_EQ(display.mode(), desktop);
+    for (const POINT p : {POINT{0, 0}, POINT{320, 240}, POINT{desktop.width - 1, 700}})
+        EXPECT_EQ(pixel(p.x, p.y), colour) << p.x << "," << p.y;
+    display.gainFocus();
+    display.releaseExclusive(this);
+}

@@ -106,3 +106,51 @@ TEST_F(WindowDrawing, AnActiveCaptionShowsItsText) {
         for (int x = r.left + 20; x < r.left + 120; ++x) white += pixel(x, y) == 0xFFFFFFu;
     EXPECT_GT(white, 20);
 }
+
+TEST_F(WindowDrawing, CaptionsFollowTheirLastActivationMessage) {
+    machine->display().setMode({640, 480, 32});
+    const uint32_t active = 0x000080, inactive = 0x808080;
+    const HWND a = create("a", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100);
+    const HWND b = create("b", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 0, 200, 100);
+    // A spot of each caption between its text and its buttons, on its top row.
+    auto caption = [&](HWND w) {
+        RECT r;
+        GetWindowRect(w, &r);
+        return pixel(r.left + 100, r.top + 4);
+    };
+    EXPECT_EQ(caption(b), active);
+    EXPECT_EQ(caption(a), inactive) << "activation moved to the window shown last";
+    SetActiveWindow(a);
+    EXPECT_EQ(caption(a), active);
+    EXPECT_EQ(caption(b), inactive);
+    // The colour follows WM_NCACTIVATE's word, not which window is active.
+    SendMessageA(b, WM_NCACTIVATE, TRUE, 0);
+    EXPECT_EQ(caption(b), active);
+    EXPECT_EQ(GetActiveWindow(), a);
+    // A window that keeps WM_NCACTIVATE to itself keeps its caption.
+    handler = [&](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (hwnd == a && msg == WM_NCACTIVATE) return TRUE;
+        return std::nullopt;
+    };
+    SetActiveWindow(b);
+    EXPECT_EQ(caption(a), active);
+}
+
+TEST_F(WindowDrawing, TheFrameIsDrawnInAnswerToWmNcPaint) {
+    machine->display().setMode({640, 480, 32});
+    const uint32_t desktop = 0x008080;
+    HWND framed = nullptr;
+    handler = [&](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (hwnd == framed && msg == WM_NCPAINT) return 0;
+        return std::nullopt;
+    };
+    framed = create("kept", WS_OVERLAPPEDWINDOW, 10, 10, 200, 100);
+    ShowWindow(framed, SW_SHOWNA);
+    EXPECT_TRUE(last(framed, WM_NCPAINT));
+    EXPECT_EQ(pixel(10, 10), desktop) << "the window kept WM_NCPAINT: no frame";
+    EXPECT_EQ(pixel(110, 15), desktop);
+    handler = nullptr;
+    RedrawWindow(framed, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+    EXPECT_NE(pixel(10, 10), desktop);
+    EXPECT_EQ(pixel(110, 15), 0x808080u) << "the inactive caption";
+}

@@ -17,22 +17,86 @@ const std::initializer_list<UINT> kLifecycle = {
 
 using WindowMessages = WindowTest;
 
-TEST_F(WindowMessages, CreateThenShowSendsCreationThenShowingThenActivation) {
+TEST_F(WindowMessages, CreationSendsItsMessagesInOrder) {
     const HWND w = create("main", WS_OVERLAPPEDWINDOW, 10, 20, 300, 300);
     ASSERT_TRUE(w);
     EXPECT_EQ(received(w, kLifecycle), (Messages{WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE,
                                                  WM_CREATE, WM_SIZE, WM_MOVE}));
-    forget();
-    EXPECT_FALSE(ShowWindow(w, SW_SHOWNORMAL));
-    EXPECT_EQ(received(w, kLifecycle),
-              (Messages{WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_ACTIVATEAPP,
-                        WM_NCACTIVATE, WM_ACTIVATE, WM_SETFOCUS}));
-    const auto* changed = last(w, WM_WINDOWPOSCHANGED);
-    EXPECT_TRUE(changed->pos.flags & SWP_SHOWWINDOW);
-    EXPECT_EQ(LOWORD(last(w, WM_ACTIVATE)->wParam), WA_ACTIVE);
-    EXPECT_EQ(last(w, WM_ACTIVATEAPP)->wParam, WPARAM(TRUE));
-    EXPECT_EQ(GetActiveWindow(), w);
-    EXPECT_EQ(GetFocus(), w);
+}
+
+// The first show of an inactive program's window activates it inside the position change, so
+// the window is active, focused and painted when it hears WM_WINDOWPOSCHANGED.
+TEST_F(WindowMessages, AShowThatActivatesDoesSoInsideThePositionChange) {
+    const std::initializer_list<UINT> ofInterest = {WM_SHOWWINDOW,
+                                                    WM_WINDOWPOSCHANGING,
+                                                    WM_QUERYNEWPALETTE,
+                                                    WM_ACTIVATEAPP,
+                                                    WM_NCACTIVATE,
+                                                    WM_ACTIVATE,
+                                                    WM_SETFOCUS,
+                                                    WM_NCPAINT,
+                                                    WM_ERASEBKGND,
+                                                    WM_WINDOWPOSCHANGED,
+                                                    WM_SIZE,
+                                                    WM_MOVE};
+    struct Case {
+        const char* name;
+        DWORD style;
+        int bitsPerPixel;
+    };
+    for (const Case& c : {Case{"overlapped", WS_OVERLAPPEDWINDOW, 16}, Case{"popup", WS_POPUP, 16},
+                          Case{"overlapped in 256 colours", WS_OVERLAPPEDWINDOW, 8}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ASSERT_TRUE(machine->display().setMode({800, 600, c.bitsPerPixel}));
+        const HWND w = create("main", c.style, 10, 20, 300, 200);
+        bool activeWhenChanged = false;
+        handler = [&](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (hwnd == w && msg == WM_WINDOWPOSCHANGED)
+                activeWhenChanged = GetActiveWindow() == w && GetFocus() == w;
+            return std::nullopt;
+        };
+        forget();
+        ShowWindow(w, SW_SHOWNORMAL);
+        Messages expected{WM_SHOWWINDOW, WM_WINDOWPOSCHANGING};
+        if (c.bitsPerPixel == 8) expected.push_back(WM_QUERYNEWPALETTE);
+        expected.insert(expected.end(), {WM_WINDOWPOSCHANGING, WM_ACTIVATEAPP, WM_NCACTIVATE,
+                                         WM_ACTIVATE, WM_SETFOCUS, WM_NCPAINT, WM_ERASEBKGND,
+                                         WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE});
+        EXPECT_EQ(received(w, ofInterest), expected);
+        EXPECT_TRUE(activeWhenChanged);
+        std::vector<UINT> changing;
+        for (const Delivered& d : all(w))
+            if (d.msg == WM_WINDOWPOSCHANGING) changing.push_back(d.pos.flags);
+        ASSERT_EQ(changing.size(), 2u);
+        EXPECT_EQ(changing[0], UINT(SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE));
+        EXPECT_EQ(changing[1], UINT(SWP_NOMOVE | SWP_NOSIZE)) << "the activation's";
+        const UINT changed = last(w, WM_WINDOWPOSCHANGED)->pos.flags;
+        EXPECT_TRUE(changed & SWP_SHOWWINDOW);
+        EXPECT_FALSE(changed & SWP_NOACTIVATE);
+        EXPECT_EQ(LOWORD(last(w, WM_ACTIVATE)->wParam), WA_ACTIVE);
+        EXPECT_EQ(last(w, WM_ACTIVATEAPP)->wParam, WPARAM(TRUE));
+        EXPECT_EQ(last(w, WM_SIZE)->wParam, WPARAM(SIZE_RESTORED));
+        // A second show after a hide reports no size or place.
+        ShowWindow(w, SW_HIDE);
+        forget();
+        ShowWindow(w, SW_SHOWNORMAL);
+        EXPECT_EQ(received(w, {WM_SIZE, WM_MOVE}), Messages{});
+        handler = nullptr;
+    }
+}
+
+TEST_F(WindowMessages, AShowThatDoesNotActivateSaysSo) {
+    const HWND a = create("a", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200);
+    for (int command : {SW_SHOWNA, SW_SHOWNOACTIVATE, SW_SHOWMINNOACTIVE}) {
+        const HWND b = create("b", WS_OVERLAPPEDWINDOW, 50, 50, 200, 200);
+        forget();
+        ShowWindow(b, command);
+        EXPECT_EQ(GetActiveWindow(), a) << command;
+        EXPECT_EQ(received(b, {WM_ACTIVATE, WM_NCACTIVATE, WM_SETFOCUS}), Messages{}) << command;
+        EXPECT_TRUE(last(b, WM_WINDOWPOSCHANGED)->pos.flags & SWP_NOACTIVATE) << command;
+        DestroyWindow(b);
+    }
 }
 
 TEST_F(WindowMessages, ActivatingAnotherWindowDeactivatesTheFirstWithoutLeavingTheProgram) {
@@ -44,8 +108,8 @@ TEST_F(WindowMessages, ActivatingAnotherWindowDeactivatesTheFirstWithoutLeavingT
     EXPECT_EQ(LOWORD(last(a, WM_ACTIVATE)->wParam), WA_INACTIVE);
     EXPECT_EQ(HWND(last(a, WM_ACTIVATE)->lParam), b);
     EXPECT_EQ(received(b, kLifecycle),
-              (Messages{WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_NCACTIVATE,
-                        WM_ACTIVATE, WM_SETFOCUS}));
+              (Messages{WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGING, WM_NCACTIVATE,
+                        WM_ACTIVATE, WM_SETFOCUS, WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE}));
     EXPECT_EQ(HWND(last(b, WM_ACTIVATE)->lParam), a);
     // Hiding the active window gives activation back to the one active before it.
     forget();
@@ -111,7 +175,7 @@ TEST_F(WindowMessages, MinimiseDeactivatesAndRestoreActivates) {
     forget();
     ShowWindow(w, SW_RESTORE);
     EXPECT_EQ(received(w, {WM_SIZE, WM_ACTIVATEAPP, WM_ACTIVATE, WM_SETFOCUS}),
-              (Messages{WM_SIZE, WM_ACTIVATEAPP, WM_ACTIVATE, WM_SETFOCUS}));
+              (Messages{WM_ACTIVATEAPP, WM_ACTIVATE, WM_SETFOCUS, WM_SIZE}));
     EXPECT_EQ(last(w, WM_SIZE)->wParam, WPARAM(SIZE_RESTORED));
     RECT after;
     GetWindowRect(w, &after);
@@ -231,14 +295,29 @@ TEST_F(WindowMessages, FocusLossAndGainOfTheProgram) {
               (Messages{WM_ACTIVATEAPP, WM_ACTIVATE, WM_SETFOCUS}));
 }
 
-TEST_F(WindowMessages, FocusLossWhileExclusiveRestoresTheDesktopAndMinimisesTheWindow) {
+TEST_F(WindowMessages, FocusLossWhileExclusiveDeactivatesThenRestoresTheDesktopThenMinimises) {
     const HWND w = create("game", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480);
     standin::machine::Display& display = machine->display();
     ASSERT_TRUE(display.acquireExclusive(this, reinterpret_cast<uintptr_t>(w), 0x51));
     ASSERT_TRUE(display.setMode({640, 480, 8}));
+    std::optional<standin::machine::DisplayMode> modeWhenDeactivated;
+    handler = [&](HWND, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (msg == WM_ACTIVATE) modeWhenDeactivated = display.mode();
+        return std::nullopt;
+    };
+    forget();
     display.loseFocus();
+    EXPECT_EQ(received(w, {WM_NCACTIVATE, WM_ACTIVATE, WM_ACTIVATEAPP, WM_KILLFOCUS,
+                           WM_DISPLAYCHANGE, WM_SIZE}),
+              (Messages{WM_NCACTIVATE, WM_ACTIVATE, WM_ACTIVATEAPP, WM_KILLFOCUS, WM_DISPLAYCHANGE,
+                        WM_SIZE}));
+    EXPECT_EQ(modeWhenDeactivated, (standin::machine::DisplayMode{640, 480, 8}))
+        << "the program deactivates in its own mode";
+    EXPECT_EQ(last(w, WM_DISPLAYCHANGE)->wParam, WPARAM(display.desktopMode().bitsPerPixel));
+    EXPECT_EQ(last(w, WM_SIZE)->wParam, WPARAM(SIZE_MINIMIZED));
     EXPECT_EQ(display.mode(), display.desktopMode());
     EXPECT_TRUE(IsIconic(w));
+    handler = nullptr;
     display.gainFocus();
     EXPECT_EQ(display.mode(), (standin::machine::DisplayMode{640, 480, 8}));
     EXPECT_FALSE(IsIconic(w));

@@ -220,6 +220,28 @@ TEST_F(FormTest, ActivationMovesBetweenFormsAndMinimisingIsAWindowState) {
     EXPECT_EQ(second->WindowState(), wsMinimized);
 }
 
+// A program that hooks its form's WindowProc (as a game screen does) finds the form active
+// when the form hears that it was shown.
+TEST_F(FormTest, AShownFormIsAlreadyActiveWhenItHearsItWasShown) {
+    auto* form = new TStateProbe(Application);
+    struct TShowProbe {
+        TCustomForm* form;
+        TWndMethod old;
+        std::vector<bool> activeWhenShown;
+        void proc(TMessage& m) {
+            if (m.Msg == WM_WINDOWPOSCHANGED &&
+                (reinterpret_cast<const WINDOWPOS*>(m.LParam)->flags & SWP_SHOWWINDOW))
+                activeWhenShown.push_back(form->Active() && GetActiveWindow() == form->Handle());
+            old(m);
+        }
+    } probe{form, form->WindowProc(), {}};
+    form->SetWindowProc(Bind<&TShowProbe::proc>(&probe));
+    form->Show();
+    EXPECT_EQ(probe.activeWhenShown, std::vector<bool>{true});
+    EXPECT_EQ(form->seen, std::vector<std::string>{"activate"});
+    form->SetWindowProc(probe.old);
+}
+
 TEST_F(FormTest, TheApplicationWindowOwnsTheFormsAndStandsForThemOnTheTaskbar) {
     TForm* main = nullptr;
     TForm* other = nullptr;

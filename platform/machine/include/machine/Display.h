@@ -125,7 +125,8 @@ public:
     void takeDisplay();
     void giveDisplay();
     // Application focus, as the host or the script sees it. Losing it while exclusive brings
-    // back the desktop mode (surfaces lost with the mode change); regaining it restores the mode.
+    // back the desktop mode after the program heard of the loss (surfaces lost with the mode
+    // change); regaining it restores the mode.
     bool focused() const { return focused_; }
     void loseFocus();
     void gainFocus();

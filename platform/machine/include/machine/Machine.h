@@ -21,14 +21,15 @@ namespace standin::machine {
 
 // What happens to the machine that layers above react to.
 enum class MachineEvent {
-    ModeChanged,       // the display mode changed (the framebuffer is new and clear)
-    VideoSurfacesLost, // every surface in video memory is lost (injected)
-    AllSurfacesLost,   // every surface is lost (injected)
-    DisplayTaken,      // another application took the display exclusively
-    DisplayGiven,      // ... and gave it back
-    FocusLost,         // the program lost the application focus
-    FocusGained,       // ... and got it back
-    CloseRequested,    // the person asked the program to close (host window closed)
+    ModeChanged,        // the display mode changed (the framebuffer is new and clear)
+    VideoSurfacesLost,  // every surface in video memory is lost (injected)
+    AllSurfacesLost,    // every surface is lost (injected)
+    DisplayTaken,       // another application took the display exclusively
+    DisplayGiven,       // ... and gave it back
+    FocusLost,          // the program lost the application focus
+    ExclusiveSuspended, // ... while it held the display: the desktop mode is back (after FocusLost)
+    FocusGained,        // ... and got it back
+    CloseRequested,     // the person asked the program to close (host window closed)
 };
 
 // What a transfer of bytes costs on the virtual clock (cost.*_mbps).

@@ -16,7 +16,6 @@ void WindowManager::activate(Window* w, int how) {
         send(old, WM_NCACTIVATE, FALSE, 0);
         send(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, (old->style & WS_MINIMIZE) ? 1 : 0),
              reinterpret_cast<LPARAM>(w->handle));
-        if (old->alive) repaintFrame(old);
     }
     if (!w->alive) return;
     const bool appWasInactive = !appActive_;
@@ -25,19 +24,18 @@ void WindowManager::activate(Window* w, int how) {
     std::erase(activationHistory_, w->handle);
     activationHistory_.insert(activationHistory_.begin(), w->handle);
     activationChanged(w->handle);
+    if (machine_.display().mode().bitsPerPixel == 8) send(w, WM_QUERYNEWPALETTE, 0, 0);
+    if (!w->alive) return;
+    // The activated window comes to the top of its band.
+    SetWindowPos(w->handle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     if (appWasInactive) {
         const auto windows = desktop_->children;
         for (Window* t : windows) send(t, WM_ACTIVATEAPP, TRUE, 0);
     }
     if (!w->alive) return;
-    // The activated window comes to the top of its band.
-    if (desktop_->children.empty() || desktop_->children.front() != w)
-        SetWindowPos(w->handle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    if (machine_.display().mode().bitsPerPixel == 8) send(w, WM_QUERYNEWPALETTE, 0, 0);
     send(w, WM_NCACTIVATE, TRUE, 0);
     send(w, WM_ACTIVATE, MAKEWPARAM(how, (w->style & WS_MINIMIZE) ? 1 : 0),
          reinterpret_cast<LPARAM>(old ? old->handle : nullptr));
-    if (w->alive) repaintFrame(w);
     machine_.setActiveCaption(w->text);
     record("activate " + describe(w));
 }
@@ -58,7 +56,6 @@ void WindowManager::deactivateApplication() {
         send(f, WM_KILLFOCUS, 0, 0);
     }
     focus_ = nullptr;
-    if (old && old->alive) repaintFrame(old);
     active_ = nullptr;
     machine_.setActiveCaption("");
 }

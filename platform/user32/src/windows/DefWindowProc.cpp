@@ -90,12 +90,6 @@ void pressCaptionButton(WindowManager& wm, Window* w, int part) {
     wm.send(w, WM_SYSCOMMAND, command, pointParam(end.x, end.y));
 }
 
-int sizeTypeOf(const Window* w) {
-    return (w->style & WS_MINIMIZE)   ? SIZE_MINIMIZED
-           : (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED
-                                      : SIZE_RESTORED;
-}
-
 void trackMenu(WindowManager& wm, Window* w, bool fromMouse, LPARAM lParam) {
     Window* top = wm.topLevelOf(w);
     const auto& hooks = menuBarHooks();
@@ -133,8 +127,12 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     case WM_NCHITTEST:
         return hitTest(wm, w, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_NCACTIVATE:
-        wm.repaintFrame(w);
+        w->captionActive = wParam != FALSE;
+        wm.drawFrame(w);
         return TRUE;
+    case WM_NCPAINT:
+        wm.drawFrame(w);
+        return 0;
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) {
             Window* focus = wm.find(wm.focus());
@@ -143,7 +141,7 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SETTEXT:
         w->text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
-        wm.repaintFrame(w);
+        wm.drawFrame(w);
         if (wm.isTopLevel(w)) wm.record("caption " + wm.describe(w));
         if (hWnd == wm.active()) wm.machine().setActiveCaption(w->text);
         return TRUE;
@@ -173,12 +171,8 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     case WM_WINDOWPOSCHANGED: {
         const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
         if (!pos) return 0;
-        if (!(pos->flags & SWP_NOCLIENTSIZE) || (pos->flags & SWP_STATECHANGED))
-            wm.send(w, WM_SIZE, WPARAM(sizeTypeOf(w)),
-                    pointParam(w->client.right - w->client.left, w->client.bottom - w->client.top));
-        if (w->alive && !(pos->flags & SWP_NOCLIENTMOVE))
-            wm.send(w, WM_MOVE, 0,
-                    pointParam(w->rect.left + w->client.left, w->rect.top + w->client.top));
+        if (!(pos->flags & SWP_NOCLIENTSIZE) || (pos->flags & SWP_STATECHANGED)) reportSize(wm, w);
+        if (w->alive && !(pos->flags & SWP_NOCLIENTMOVE)) reportMove(wm, w);
         return 0;
     }
     case WM_SYSCOMMAND:

@@ -66,63 +66,81 @@ bool reorder(WindowManager& wm, Window* w, HWND after) {
     return newAt != oldAt || oldEx != w->exStyle;
 }
 
+// Shows or hides the window; a show with activate activates a top-level window inside the
+// position change. The first show of a window created hidden reports its size and place.
 void showOrHide(WindowManager& wm, Window* w, bool show, bool activate) {
     const bool visible = (w->style & WS_VISIBLE) != 0;
+    activate = activate && show && wm.isTopLevel(w);
     if (visible == show) {
-        if (show && activate && wm.isTopLevel(w)) wm.activate(w, WA_ACTIVE);
+        if (activate) wm.activate(w, WA_ACTIVE);
         return;
     }
     wm.send(w, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
     if (!w->alive) return;
-    UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER;
-    flags |= show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW;
-    if (!show || !activate || !wm.isTopLevel(w)) flags |= SWP_NOACTIVATE;
-    setWindowPos(wm, w, nullptr, 0, 0, 0, 0, flags);
+    const bool firstShow = show && w->sizePending;
+    UINT flags = SWP_NOMOVE | SWP_NOSIZE | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
+    if (!activate) flags |= SWP_NOZORDER | SWP_NOACTIVATE;
+    setWindowPos(wm, w, HWND_TOP, 0, 0, 0, 0, flags);
+    if (firstShow && w->alive) reportSize(wm, w);
+    if (firstShow && w->alive) reportMove(wm, w);
 }
 
 // Changes the window's state (minimised, maximised or normal) to rect and style; a hidden
-// window is shown with it when show is set.
-void changeState(WindowManager& wm, Window* w, const RECT& rect, DWORD style, bool show) {
+// window is shown with it when show is set, and activated with it when activate is set.
+void changeState(WindowManager& wm, Window* w, const RECT& rect, DWORD style, bool show,
+                 bool activate) {
     if (show && !(w->style & WS_VISIBLE)) {
         wm.send(w, WM_SHOWWINDOW, TRUE, 0);
         if (!w->alive) return;
     }
-    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_STATECHANGED | SWP_FRAMECHANGED;
+    UINT flags = SWP_STATECHANGED | SWP_FRAMECHANGED;
+    if (!activate || !wm.isTopLevel(w)) flags |= SWP_NOZORDER | SWP_NOACTIVATE;
     if (show) flags |= SWP_SHOWWINDOW;
-    setWindowPos(wm, w, nullptr, rect.left, rect.top, width(rect), height(rect), flags, style);
+    setWindowPos(wm, w, HWND_TOP, rect.left, rect.top, width(rect), height(rect), flags, style);
 }
 
-void minimize(WindowManager& wm, Window* w, bool show) {
+void minimize(WindowManager& wm, Window* w, bool activate) {
     if (w->style & WS_MINIMIZE) {
-        if (show) showOrHide(wm, w, true, false);
+        showOrHide(wm, w, true, activate);
         return;
     }
     if (!(w->style & WS_MAXIMIZE)) w->normalRect = w->rect;
     w->restoreToMaximized = (w->style & WS_MAXIMIZE) != 0;
     const RECT iconic{kIconicPosition, kIconicPosition, kIconicPosition + kIconicWidth,
                       kIconicPosition + kIconicHeight};
-    changeState(wm, w, iconic, (w->style | WS_MINIMIZE) & ~DWORD(WS_MAXIMIZE), show);
+    changeState(wm, w, iconic, (w->style | WS_MINIMIZE) & ~DWORD(WS_MAXIMIZE), true, activate);
 }
 
-void maximize(WindowManager& wm, Window* w, bool show) {
+void maximize(WindowManager& wm, Window* w, bool show, bool activate) {
     if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) w->normalRect = w->rect;
     const MINMAXINFO mmi = minMaxInfo(wm, w);
     if (!w->alive) return;
     const RECT r{mmi.ptMaxPosition.x, mmi.ptMaxPosition.y, mmi.ptMaxPosition.x + mmi.ptMaxSize.x,
                  mmi.ptMaxPosition.y + mmi.ptMaxSize.y};
-    changeState(wm, w, r, (w->style | WS_MAXIMIZE) & ~DWORD(WS_MINIMIZE), show);
+    changeState(wm, w, r, (w->style | WS_MAXIMIZE) & ~DWORD(WS_MINIMIZE), show, activate);
 }
 
-void restore(WindowManager& wm, Window* w, bool show) {
+void restore(WindowManager& wm, Window* w, bool activate) {
     if ((w->style & WS_MINIMIZE) && w->restoreToMaximized) {
         w->restoreToMaximized = false;
-        maximize(wm, w, show);
+        maximize(wm, w, true, activate);
         return;
     }
-    changeState(wm, w, w->normalRect, w->style & ~DWORD(WS_MINIMIZE | WS_MAXIMIZE), show);
+    changeState(wm, w, w->normalRect, w->style & ~DWORD(WS_MINIMIZE | WS_MAXIMIZE), true, activate);
 }
 
 } // namespace
+
+void reportSize(WindowManager& wm, Window* w) {
+    const WPARAM type = (w->style & WS_MINIMIZE)   ? SIZE_MINIMIZED
+                        : (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED
+                                                   : SIZE_RESTORED;
+    wm.send(w, WM_SIZE, type, pointParam(width(w->client), height(w->client)));
+}
+
+void reportMove(WindowManager& wm, Window* w) {
+    wm.send(w, WM_MOVE, 0, pointParam(w->rect.left + w->client.left, w->rect.top + w->client.top));
+}
 
 MINMAXINFO minMaxInfo(WindowManager& wm, Window* w) {
     const Frame f = wm.frameOf(w);
@@ -184,11 +202,18 @@ BOOL setWindowPos(WindowManager& wm, Window* w, HWND after, int x, int y, int cx
     const bool clientMoved = client.left != oldClient.left || client.top != oldClient.top;
     const bool clientSized =
         width(client) != width(oldClient) || height(client) != height(oldClient);
+    if (shown) w->sizePending = false;
     const bool changed = moved || sized || zChanged || shown || hidden ||
                          (flags & (SWP_FRAMECHANGED | SWP_STATECHANGED));
+    // A top-level window is activated inside the change, before it hears that it changed.
+    if (!(flags & SWP_NOACTIVATE) && wm.isTopLevel(w) && (w->style & WS_VISIBLE) &&
+        !(wm.active() == w->handle && wm.applicationActive())) {
+        wm.activate(w, WA_ACTIVE);
+        if (!w->alive) return TRUE;
+    }
     if (!changed) return TRUE;
-    wm.exposeChanges(before);
-    if (flags & SWP_FRAMECHANGED) wm.repaintFrame(w);
+    wm.exposeChanges(before, (flags & SWP_FRAMECHANGED) ? w : nullptr);
+    if (!w->alive) return TRUE;
 
     UINT result = flags & ~UINT(SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE |
                                 SWP_NOZORDER | SWP_NOCLIENTMOVE | SWP_NOCLIENTSIZE);
@@ -211,8 +236,6 @@ BOOL setWindowPos(WindowManager& wm, Window* w, HWND after, int x, int y, int cx
             wm.activateAnother(w);
         else if (Window* f = wm.find(wm.focus()); f && (f == w || wm.isAncestor(w, f)))
             wm.setFocus(nullptr);
-    } else if (!(flags & SWP_NOACTIVATE) && wm.isTopLevel(w) && (w->style & WS_VISIBLE)) {
-        wm.activate(w, WA_ACTIVE);
     }
     return TRUE;
 }
@@ -272,32 +295,31 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
         standin::user32::showOrHide(wm, w, false, false);
         break;
     case SW_MINIMIZE:
-        standin::user32::minimize(wm, w, true);
+        standin::user32::minimize(wm, w, false);
         if (w->alive && topLevel) wm.activateAnother(w);
         break;
     case SW_SHOWMINIMIZED:
         standin::user32::minimize(wm, w, true);
-        if (w->alive && topLevel) wm.activate(w, WA_ACTIVE);
         break;
     case SW_SHOWMINNOACTIVE:
-        standin::user32::minimize(wm, w, true);
+        standin::user32::minimize(wm, w, false);
         break;
     case SW_SHOWMAXIMIZED:
-        standin::user32::maximize(wm, w, true);
-        if (w->alive && topLevel) wm.activate(w, WA_ACTIVE);
+        standin::user32::maximize(wm, w, true, true);
         break;
     case SW_SHOWNOACTIVATE:
     case SW_SHOWNORMAL:
     case SW_RESTORE:
-    case SW_SHOWDEFAULT:
+    case SW_SHOWDEFAULT: {
+        const bool activate = nCmdShow != SW_SHOWNOACTIVATE;
         if (w->style & (WS_MINIMIZE | WS_MAXIMIZE))
-            standin::user32::restore(wm, w, true);
+            standin::user32::restore(wm, w, activate);
         else
-            standin::user32::showOrHide(wm, w, true, false);
-        if (w->alive && topLevel && nCmdShow != SW_SHOWNOACTIVATE) wm.activate(w, WA_ACTIVE);
+            standin::user32::showOrHide(wm, w, true, activate);
         break;
+    }
     case SW_SHOW:
-        standin::user32::showOrHide(wm, w, true, topLevel);
+        standin::user32::showOrHide(wm, w, true, true);
         break;
     case SW_SHOWNA:
         standin::user32::showOrHide(wm, w, true, false);

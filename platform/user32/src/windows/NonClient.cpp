@@ -160,7 +160,8 @@ void fillRegion(standin::machine::Display& display, const Region& region, uint32
 
 void paintDesktop(WindowManager& wm, const Region& region) {
     standin::machine::Display& display = wm.machine().display();
-    if (display.exclusive() || region.empty()) return;
+    // An exclusive owner with the focus holds the whole screen.
+    if ((display.exclusive() && display.focused()) || region.empty()) return;
     fillRegion(display, region,
                uint32_t(wm.machine().profile().number("desktop.background", 0x008080)));
 }
@@ -179,7 +180,7 @@ void paintFrame(WindowManager& wm, Window* w, const Region& region) {
         fillRect(display, region, {r.right - 1, r.top, r.right, r.bottom}, kShadow);
     }
     if (f.caption > 0) {
-        const bool active = wm.active() == w->handle && wm.applicationActive();
+        const bool active = w->captionActive;
         const RECT cap = captionRect(wm, w);
         fillRect(display, region, cap, active ? kActiveCaption : kInactiveCaption);
         for (int part : {HTCLOSE, HTMAXBUTTON, HTMINBUTTON}) {

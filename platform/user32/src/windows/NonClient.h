@@ -16,8 +16,8 @@ RECT captionPart(WindowManager& wm, const Window* w, int part);
 
 // Draws the frame of w within region (screen coordinates).
 void paintFrame(WindowManager& wm, Window* w, const Region& region);
-// Fills region of the desktop with its background colour (not while a program holds the
-// display exclusively).
+// Fills region of the desktop with its background colour (not while a program that holds the
+// display exclusively has the focus).
 void paintDesktop(WindowManager& wm, const Region& region);
 // Fills region of the GDI surface with rgb.
 void fillRegion(standin::machine::Display& display, const Region& region, uint32_t rgb);

@@ -13,13 +13,14 @@ RECT clientArea(const Window* w) {
     return {0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
 }
 
-void invalidateClient(WindowManager&, Window* w, const Region* region, bool erase) {
-    if (!w || w->isDesktop) return;
+bool invalidateClient(WindowManager&, Window* w, const Region* region, bool erase) {
+    if (!w || w->isDesktop) return false;
     Region add = region ? *region : Region(clientArea(w));
     add.intersect(clientArea(w));
-    if (add.empty()) return;
+    if (add.empty()) return false;
     w->update.add(add);
     w->erasePending = w->erasePending || erase;
+    return true;
 }
 
 namespace {
@@ -32,6 +33,18 @@ std::vector<RECT> paintClip(WindowManager& wm, const Window* w) {
     clip.intersect(wm.visibleRegion(w, true));
     return clip.rects();
 }
+
+} // namespace
+
+void eraseNow(WindowManager& wm, Window* w) {
+    if (!w->erasePending || w->update.empty()) return;
+    if (const HDC dc = openWindowDC(w->handle, WindowArea::Client, paintClip(wm, w))) {
+        w->erasePending = wm.send(w, WM_ERASEBKGND, WPARAM(dc), 0) == 0;
+        closeWindowDC(dc);
+    }
+}
+
+namespace {
 
 Region regionOf(const Window* w, const RECT* rect) {
     return rect ? Region(*rect) : Region(clientArea(w));
@@ -116,13 +129,7 @@ BOOL WINAPI GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase) {
     if (!w) return FALSE;
     const RECT bounds = w->update.bounds();
     if (lpRect) *lpRect = bounds;
-    if (bErase && w->erasePending && !w->update.empty()) {
-        if (const HDC dc = standin::user32::openWindowDC(hWnd, standin::user32::WindowArea::Client,
-                                                       standin::user32::paintClip(wm, w))) {
-            w->erasePending = wm.send(w, WM_ERASEBKGND, WPARAM(dc), 0) == 0;
-            standin::user32::closeWindowDC(dc);
-        }
-    }
+    if (bErase) standin::user32::eraseNow(wm, w);
     return w->update.empty() ? FALSE : TRUE;
 }
 

@@ -42,6 +42,7 @@ WindowManager::WindowManager(standin::machine::Machine& machine) : machine_(mach
     desktop_->rect = {0, 0, mode.width, mode.height};
     desktop_->client = desktop_->rect;
     classes_.push_back(std::move(cls));
+    paintDesktop(*this, Region(desktop_->rect));
     standin::user32::addSystemClasses(*this);
     listener_ = machine_.addListener([this](standin::machine::MachineEvent e) { onMachineEvent(e); });
     inputSink_ = makeInputSink(*this);
@@ -169,8 +170,12 @@ WindowManager::Snapshot WindowManager::snapshot() {
     return s;
 }
 
-void WindowManager::exposeChanges(const Snapshot& before) {
+void WindowManager::exposeChanges(const Snapshot& before, Window* reframed) {
     ++layoutVersion_;
+    // Work out everything first: the windows answer their messages only once the whole screen
+    // is known.
+    std::vector<Window*> frames;
+    std::vector<Window*> erases;
     for (Window* w : allWindows()) {
         const Region now = visibleRegion(w, false);
         const auto old = before.visible.find(w);
@@ -186,9 +191,8 @@ void WindowManager::exposeChanges(const Snapshot& before) {
             paintDesktop(*this, exposed);
             continue;
         }
-        Region frame = placed ? now : exposed;
-        frame.subtract(client);
-        paintFrame(*this, w, frame);
+        if (!(placed ? now : exposed).empty() || (w == reframed && !now.empty()))
+            frames.push_back(w);
 
         const bool originMoved =
             !known || oldClient.left != client.left || oldClient.top != client.top;
@@ -197,20 +201,29 @@ void WindowManager::exposeChanges(const Snapshot& before) {
         const bool heightChanged =
             known && oldClient.bottom - oldClient.top != client.bottom - client.top;
         const UINT cs = w->cls ? w->cls->style : 0;
+        bool invalidated = false;
         if (originMoved || (widthChanged && (cs & CS_HREDRAW)) ||
             (heightChanged && (cs & CS_VREDRAW))) {
             if (now.empty() && known && old->second.empty()) continue;
-            invalidateClient(*this, w, nullptr, true);
+            invalidated = invalidateClient(*this, w, nullptr, true);
         } else {
             Region part = exposed;
             part.intersect(client);
             part.offset(-client.left, -client.top);
-            invalidateClient(*this, w, &part, true);
+            invalidated = invalidateClient(*this, w, &part, true);
         }
+        if (invalidated && !now.empty()) erases.push_back(w);
     }
+    for (Window* w : frames) repaintFrame(w);
+    for (Window* w : erases)
+        if (w->alive) eraseNow(*this, w);
 }
 
 void WindowManager::repaintFrame(Window* w) {
+    if (!w->isDesktop) send(w, WM_NCPAINT, 1, 0);
+}
+
+void WindowManager::drawFrame(Window* w) {
     if (w->isDesktop) return;
     Region frame = visibleRegion(w, false);
     frame.subtract(clientScreenRect(w));
@@ -242,8 +255,10 @@ void WindowManager::onMachineEvent(standin::machine::MachineEvent event) {
                  LPARAM(MAKELONG(mode.width, mode.height)));
         break;
     }
-    case standin::machine::MachineEvent::FocusLost: {
+    case standin::machine::MachineEvent::FocusLost:
         deactivateApplication();
+        break;
+    case standin::machine::MachineEvent::ExclusiveSuspended: {
         const auto& exclusive = machine_.display().exclusive();
         if (exclusive)
             if (Window* w = find(reinterpret_cast<HWND>(exclusive->window)))

@@ -60,7 +60,8 @@ struct Window {
     bool restoreToMaximized = false;
     Region update; // client coordinates
     bool erasePending = false;
-    bool frameRepaintPending = false;
+    bool captionActive = false; // the caption shows the active colour (WM_NCACTIVATE)
+    bool sizePending = false;   // created hidden: its first show reports size and place again
     bool alive = true;
     bool destroying = false;
     bool isDesktop = false;
@@ -128,10 +129,14 @@ public:
         std::map<Window*, RECT> clients;
     };
     Snapshot snapshot();
-    // Repaints what a change uncovered: the desktop and window frames at once, client areas by
-    // invalidation.
-    void exposeChanges(const Snapshot& before);
+    // Repaints what a change uncovered: the desktop at once; each uncovered window gets
+    // WM_NCPAINT and has its uncovered client area invalidated and erased (WM_ERASEBKGND) at once.
+    // reframed (SWP_FRAMECHANGED) gets WM_NCPAINT whatever was uncovered.
+    void exposeChanges(const Snapshot& before, Window* reframed = nullptr);
+    // Asks the window to paint its frame (WM_NCPAINT).
     void repaintFrame(Window* w);
+    // Draws the visible frame of the window now, the caption in the colour WM_NCACTIVATE set.
+    void drawFrame(Window* w);
     void repaintEverything();
 
     // Activation and focus.

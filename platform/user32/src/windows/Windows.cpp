@@ -221,11 +221,10 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
         return nullptr;
     }
     if (!w->alive) return nullptr;
-    wm.send(w, WM_SIZE, SIZE_RESTORED,
-            standin::user32::pointParam(w->client.right - w->client.left,
-                                      w->client.bottom - w->client.top));
-    wm.send(w, WM_MOVE, 0,
-            standin::user32::pointParam(w->rect.left + w->client.left, w->rect.top + w->client.top));
+    standin::user32::reportSize(wm, w);
+    if (w->alive) standin::user32::reportMove(wm, w);
+    if (!w->alive) return nullptr;
+    w->sizePending = !child && !(dwStyle & WS_VISIBLE);
     wm.record("create " + wm.describe(w));
     if (w->alive && (dwStyle & WS_VISIBLE))
         ShowWindow(w->handle, (dwStyle & WS_MAXIMIZE)   ? SW_SHOWMAXIMIZED
