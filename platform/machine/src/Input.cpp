@@ -172,6 +172,9 @@ StepRegistration g_wheel("wheel", [](Machine& m, const ScriptLine& line, StepSta
     return StepResult::Done;
 });
 
+const ProgramWindowSteps g_inputSteps({"key", "press", "type", "hold", "mouse rel", "mouse down",
+                                       "mouse up", "wheel"});
+
 } // namespace
 
 } // namespace standin::machine

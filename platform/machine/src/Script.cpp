@@ -4,24 +4,39 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace standin::machine {
 namespace {
 
-std::map<std::string, StepHandler, std::less<>>& globalSteps() {
-    static auto* steps = new std::map<std::string, StepHandler, std::less<>>;
+using StepTable = std::map<std::string, StepHandler, std::less<>>;
+
+StepTable& globalSteps() {
+    static auto* steps = new StepTable;
     return *steps;
 }
 
-const StepHandler* find(const std::map<std::string, StepHandler, std::less<>>& table,
-                        const ScriptLine& line) {
+std::set<std::string, std::less<>>& programWindowSteps() {
+    static auto* verbs = new std::set<std::string, std::less<>>;
+    return *verbs;
+}
+
+// The entry of the line's verb: its first two words where a step has them, else its first word.
+template <typename Table> auto findVerb(const Table& table, const ScriptLine& line) {
     if (line.words.size() >= 2) {
-        if (auto it = table.find(line.words[0] + " " + line.words[1]); it != table.end())
-            return &it->second;
+        if (auto it = table.find(line.words[0] + " " + line.words[1]); it != table.end()) return it;
     }
-    auto it = table.find(line.words[0]);
+    return table.find(line.words[0]);
+}
+
+const StepHandler* find(const StepTable& table, const ScriptLine& line) {
+    auto it = findVerb(table, line);
     return it == table.end() ? nullptr : &it->second;
+}
+
+bool needsProgramWindow(const ScriptLine& line) {
+    return findVerb(programWindowSteps(), line) != programWindowSteps().end();
 }
 
 } // namespace
@@ -41,6 +56,10 @@ void ScriptLine::expectWords(size_t count, std::string_view usage) const {
 
 void registerStep(std::string_view verb, StepHandler handler) {
     globalSteps().insert_or_assign(std::string(verb), std::move(handler));
+}
+
+ProgramWindowSteps::ProgramWindowSteps(std::initializer_list<std::string_view> verbs) {
+    for (std::string_view verb : verbs) programWindowSteps().emplace(verb);
 }
 
 std::vector<ScriptLine> Script::parse(std::string_view text) {
@@ -126,7 +145,8 @@ void Script::run(Machine& machine) {
         }
         const StepHandler* handler = handlerFor(line);
         if (!handler) throw ScriptError("this program cannot carry out this step");
-        if ((*handler)(machine, line, state_) == StepResult::Wait) {
+        const bool ready = !needsProgramWindow(line) || machine.input().programShowsWindow();
+        if (!ready || (*handler)(machine, line, state_) == StepResult::Wait) {
             const int64_t timeoutMs = machine.profile().number("automation.step_timeout_ms");
             if (machine.clock().nowUs() - state_.startUs > uint64_t(timeoutMs) * 1000)
                 throw ScriptError("the step did not come true within " + std::to_string(timeoutMs) +

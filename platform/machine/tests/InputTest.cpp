@@ -19,6 +19,8 @@ struct Recorder : InputSink {
                          (down ? " down" : " up"));
     }
     void wheelTurned(int delta) override { events.push_back("wheel " + std::to_string(delta)); }
+    bool programShowsWindow() const override { return showsWindow; }
+    bool showsWindow = true;
 };
 
 } // namespace
@@ -89,6 +91,8 @@ TEST(Input, ScriptStepsPressTypeHoldAndClick) {
 
 TEST(Input, BadStepsNameTheirLine) {
     Machine& m = Machine::resetForTest();
+    Recorder sink;
+    m.input().setSink(&sink);
     m.script().loadText("press Alt+Nothing\n");
     try {
         m.poll();
@@ -97,6 +101,24 @@ TEST(Input, BadStepsNameTheirLine) {
         EXPECT_NE(std::string(e.what()).find("line 1"), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("Nothing"), std::string::npos) << e.what();
     }
+    m.input().setSink(nullptr);
+}
+
+TEST(Input, InputStepsWaitUntilTheProgramShowsAWindow) {
+    Machine& m = Machine::resetForTest();
+    Recorder sink;
+    sink.showsWindow = false;
+    m.input().setSink(&sink);
+    m.script().loadText("fault LoadLibrary 126\ntype \"a\"\nfault fopen 5\n");
+    m.poll();
+    EXPECT_TRUE(m.faults().take("LoadLibrary", "")) << "the step before ran at once";
+    EXPECT_TRUE(sink.events.empty());
+    EXPECT_FALSE(m.script().finished());
+    sink.showsWindow = true;
+    m.poll();
+    EXPECT_EQ(sink.events, (std::vector<std::string>{"A down", "A up"}));
+    EXPECT_TRUE(m.script().finished());
+    m.input().setSink(nullptr);
 }
 
 TEST(Machine, TheCostModelChargesTransfersOnTheVirtualClock) {

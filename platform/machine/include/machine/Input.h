@@ -21,6 +21,8 @@ public:
     virtual void buttonChanged(MouseButton button, bool down) = 0;
     // Wheel turn in 1/120 notches, positive away from the user.
     virtual void wheelTurned(int delta) = 0;
+    // The program shows a window, so input can reach it.
+    virtual bool programShowsWindow() const = 0;
 };
 
 // The pointer shape the host shows.
@@ -34,6 +36,8 @@ public:
     explicit Input(Machine& machine) : machine_(machine) {}
 
     void setSink(InputSink* sink) { sink_ = sink; }
+    // The program shows a window (no window system: none).
+    bool programShowsWindow() const { return sink_ && sink_->programShowsWindow(); }
 
     void key(uint8_t dik, bool down);
     bool isDown(uint8_t dik) const { return keys_[dik] != 0; }

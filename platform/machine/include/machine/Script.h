@@ -2,6 +2,7 @@
 #include <any>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -41,9 +42,10 @@ struct ScriptError : std::runtime_error {
 
 using StepHandler = std::function<StepResult(Machine&, const ScriptLine&, StepState&)>;
 
-// The input script of a headless run: steps carried out in order at the program's poll points
-// (message polls, idle turns, modal loops, console-key tests, sleeps). A step may wait for its
-// condition, up to automation.step_timeout_ms of machine time.
+// The input script of a headless run: steps carried out in order when the program starts (before
+// its own code) and at its poll points (message polls, idle turns, modal loops, console-key
+// tests, sleeps). A step may wait for its condition, up to automation.step_timeout_ms of machine
+// time.
 class Script {
 public:
     static std::vector<ScriptLine> parse(std::string_view text);
@@ -84,6 +86,13 @@ struct StepRegistration {
     StepRegistration(std::string_view verb, StepHandler handler) {
         registerStep(verb, std::move(handler));
     }
+};
+
+// Steps that act on the program's windows or give it input wait until the program shows a
+// window, since the script starts before the program's own code runs. The file that registers
+// such steps names them: static ProgramWindowSteps s({"click", "close"});
+struct ProgramWindowSteps {
+    ProgramWindowSteps(std::initializer_list<std::string_view> verbs);
 };
 
 } // namespace standin::machine

@@ -522,6 +522,8 @@ standin::machine::StepRegistration g_select("select", [](standin::machine::Machi
     return standin::machine::StepResult::Wait;
 });
 
+const standin::machine::ProgramWindowSteps g_comboSteps({"select"});
+
 } // namespace
 
 } // namespace standin::user32

@@ -522,6 +522,8 @@ standin::machine::StepRegistration g_menu("menu", [](standin::machine::Machine& 
     return standin::machine::StepResult::Wait;
 });
 
+const standin::machine::ProgramWindowSteps g_menuSteps({"menu"});
+
 } // namespace
 
 } // namespace standin::user32

@@ -38,7 +38,8 @@ std::vector<RECT> paintClip(WindowManager& wm, const Window* w) {
 
 void eraseNow(WindowManager& wm, Window* w) {
     if (!w->erasePending || w->update.empty()) return;
-    if (const HDC dc = openWindowDC(w->handle, WindowArea::Client, paintClip(wm, w))) {
+    if (const HDC dc =
+            openWindowDC(w->handle, standin::user32::WindowArea::Client, paintClip(wm, w))) {
         w->erasePending = wm.send(w, WM_ERASEBKGND, WPARAM(dc), 0) == 0;
         closeWindowDC(dc);
     }
@@ -89,6 +90,8 @@ standin::machine::StepRegistration g_dumpWindow("dump window", [](standin::machi
         throw standin::machine::ScriptError("cannot write " + line.words[3]);
     return standin::machine::StepResult::Done;
 });
+
+const standin::machine::ProgramWindowSteps g_paintSteps({"dump window"});
 
 } // namespace
 

@@ -177,6 +177,8 @@ standin::machine::StepRegistration g_queryEndSession("query-end-session", [](sta
     return standin::machine::StepResult::Done;
 });
 
+const standin::machine::ProgramWindowSteps g_queueSteps({"wait idle", "query-end-session"});
+
 } // namespace
 
 } // namespace standin::user32

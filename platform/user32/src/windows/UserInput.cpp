@@ -49,6 +49,12 @@ public:
         mouse(down ? downs[int(button)] : ups[int(button)], down ? int(button) : -1);
     }
 
+    bool programShowsWindow() const override {
+        for (const Window* w : wm_.topLevelWindows())
+            if (w->style & WS_VISIBLE) return true;
+        return false;
+    }
+
     void wheelTurned(int delta) override {
         Window* target = keyTarget();
         if (!target) return;
@@ -215,6 +221,9 @@ standin::machine::StepRegistration g_clickControl("click control", [](standin::m
     clickAt(m, {(r.left + r.right) / 2, (r.top + r.bottom) / 2}, standin::machine::MouseButton::Left, 1);
     return standin::machine::StepResult::Done;
 });
+
+const standin::machine::ProgramWindowSteps g_pointerSteps({"mouse move", "click", "dblclick",
+                                                           "click control"});
 
 } // namespace
 

@@ -136,6 +136,8 @@ standin::machine::StepRegistration g_close("close", [](standin::machine::Machine
     return standin::machine::StepResult::Done;
 });
 
+const standin::machine::ProgramWindowSteps g_windowSteps({"close"});
+
 } // namespace
 
 Window* findNamedWindow(WindowManager& wm, std::string_view name) {
