@@ -41,6 +41,8 @@ ProgramRun runProgram(const ProgramLaunch& launch) {
     posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (!launch.workingDirectory.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, launch.workingDirectory.c_str());
     std::string program = launch.executable;
     char* argv[] = {program.data(), nullptr};
     pid_t pid = 0;

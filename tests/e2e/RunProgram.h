@@ -13,6 +13,7 @@ struct ProgramLaunch {
     std::string executable;
     std::map<std::string, std::string> environment; // on top of STANDIN_HOST=headless
     std::string standardInput = "/dev/null";
+    std::string workingDirectory; // empty: the test's own
     int realTimeLimitMs = 60000;
 };
 

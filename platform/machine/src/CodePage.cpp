@@ -24,4 +24,28 @@ int unicodeToWindows1252(uint32_t codePoint) {
     return -1;
 }
 
+std::optional<uint32_t> nextUtf8CodePoint(std::string_view utf8, size_t& pos) {
+    const uint8_t lead = uint8_t(utf8[pos]);
+    const int length = lead < 0x80         ? 1
+                       : (lead >> 5) == 6  ? 2
+                       : (lead >> 4) == 14 ? 3
+                       : (lead >> 3) == 30 ? 4
+                                           : 0;
+    if (length == 0 || pos + size_t(length) > utf8.size()) {
+        ++pos;
+        return std::nullopt;
+    }
+    uint32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+        const uint8_t c = uint8_t(utf8[pos + size_t(k)]);
+        if ((c & 0xC0) != 0x80) {
+            ++pos;
+            return std::nullopt;
+        }
+        cp = cp << 6 | (c & 0x3F);
+    }
+    pos += size_t(length);
+    return cp;
+}
+
 } // namespace standin::machine

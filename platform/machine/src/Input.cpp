@@ -1,8 +1,10 @@
 #include "machine/Input.h"
 
+#include "machine/CodePage.h"
 #include "machine/Machine.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace standin::machine {
 
@@ -112,11 +114,31 @@ StepRegistration g_press("press", [](Machine& m, const ScriptLine& line, StepSta
     return StepResult::Done;
 });
 
+// The script's text (UTF-8) in Windows-1252; a character the code page lacks fails the step.
+std::string windows1252Text(std::string_view utf8) {
+    std::string text;
+    size_t pos = 0;
+    while (pos < utf8.size()) {
+        const size_t start = pos;
+        const auto cp = nextUtf8CodePoint(utf8, pos);
+        if (!cp) throw ScriptError("the text is not UTF-8 at byte " + std::to_string(start + 1));
+        const int byte = unicodeToWindows1252(*cp);
+        if (byte < 0) {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", unsigned(*cp));
+            throw ScriptError("'" + std::string(utf8.substr(start, pos - start)) + "' (" + code +
+                              ") is not in Windows-1252");
+        }
+        text += char(byte);
+    }
+    return text;
+}
+
 // type "<text>": each character as the keys that type it, Shift where needed.
 StepRegistration g_type("type", [](Machine& m, const ScriptLine& line, StepState&) {
     line.expectWords(2, "type \"<text>\"");
     Input& in = m.input();
-    for (char c : line.words[1]) {
+    for (char c : windows1252Text(line.words[1])) {
         const auto stroke = keystrokeFor(c);
         if (!stroke) {
             in.character(uint8_t(c)); // no key types it on this layout

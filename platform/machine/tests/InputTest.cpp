@@ -121,6 +121,30 @@ TEST(Input, InputStepsWaitUntilTheProgramShowsAWindow) {
     m.input().setSink(nullptr);
 }
 
+TEST(Input, TypedTextIsUtf8AndMustBeInWindows1252) {
+    Machine& m = Machine::resetForTest();
+    Recorder sink;
+    m.input().setSink(&sink);
+    m.script().loadText("type \"\xC3\xA9\xE2\x82\xAC\"\n");
+    m.poll();
+    EXPECT_EQ(sink.events, (std::vector<std::string>{"char \xE9", "char \x80"}))
+        << "each character once, as its Windows-1252 byte";
+    for (const char* text : {"\xE2\x86\x92", "\xC3"}) {
+        sink.events.clear();
+        m.script().loadText(std::string("wait ms 1\ntype \"a") + text + "\"\n");
+        try {
+            m.poll();
+            m.clock().advanceUs(1000);
+            m.poll();
+            FAIL() << text;
+        } catch (const ScriptError& e) {
+            EXPECT_NE(std::string(e.what()).find("line 2"), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(sink.events.empty()) << "nothing of a failed step is typed";
+    }
+    m.input().setSink(nullptr);
+}
+
 TEST(Machine, TheCostModelChargesTransfersOnTheVirtualClock) {
     Machine& m = Machine::resetForTest();
     m.profile().set("cost.video_to_video_mbps", "400");

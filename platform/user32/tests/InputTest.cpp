@@ -66,6 +66,23 @@ TEST_F(Input, TranslateMessageMakesCharactersFromTheKeyStateOfEachMessage) {
     EXPECT_EQ(GetKeyState(VK_SHIFT) & 0x8000, 0) << "all keys are up again";
 }
 
+TEST_F(Input, TypedTextArrivesOnceACharacterInWindows1252) {
+    const HWND w = create("w", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    for (bool fromText : {false, true}) {
+        machine->input().setCharactersFromText(fromText);
+        pump();
+        forget();
+        machine->script().loadText("type \"\xC3\xA9"
+                                   "a\"\n"); // "éa" in UTF-8
+        pump();
+        pump();
+        std::vector<WPARAM> chars;
+        for (const auto& d : all(w))
+            if (d.msg == WM_CHAR) chars.push_back(d.wParam);
+        EXPECT_EQ(chars, (std::vector<WPARAM>{0xE9, 'a'})) << fromText;
+    }
+}
+
 TEST_F(Input, HostTextGivesThePrintableCharacters) {
     const HWND w = create("w", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
     machine->input().setCharactersFromText(true);

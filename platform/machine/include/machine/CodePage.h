@@ -1,6 +1,8 @@
 #pragma once
 // Windows-1252, the code page of every text the programs handle.
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace standin::machine {
 
@@ -9,5 +11,8 @@ namespace standin::machine {
 uint32_t windows1252ToUnicode(uint8_t byte);
 // The byte of a code point, or -1 when the code page has none for it.
 int unicodeToWindows1252(uint32_t codePoint);
+// The code point of the UTF-8 character at pos, which moves past it; none for a malformed
+// sequence (pos moves past its first byte).
+std::optional<uint32_t> nextUtf8CodePoint(std::string_view utf8, size_t& pos);
 
 } // namespace standin::machine
