@@ -1,0 +1,14 @@
+#include "DefaultScreen.h"
+
+#include <vcl/Exceptions.h>
+
+TGameScreen* DefaultGameScreen = nullptr;
+
+TGameScreen* GetGameScreen() {
+    if (!DefaultGameScreen) throw vcl::Exception("No game screen created.");
+    return DefaultGameScreen;
+}
+
+TGameScreen* FindGameScreen() {
+    return DefaultGameScreen;
+}

@@ -1,0 +1,6 @@
+#include "DirectX.h"
+
+void TDirectX::SetErrorCode(HRESULT Value) {
+    FErrorCode = Value;
+    if (Value != 0) ErrorOccurred();
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The form that carries a game screen: its own taskbar button while it lives, a popup window
+// without frame, and no deactivation handling.
+#include <vcl/Forms.h>
+
+class TGameForm : public vcl::TForm {
+public:
+    // One more game form: the application window gets WS_EX_TOOLWINDOW, so the taskbar shows
+    // the game forms' buttons instead of the application's.
+    explicit TGameForm(vcl::TComponent* AOwner);
+    // The last game form gone: the application window loses WS_EX_TOOLWINDOW.
+    ~TGameForm() override;
+
+    void Dispatch(vcl::TMessage& Message) override;
+
+    // How many game forms live now.
+    static int Count();
+
+protected:
+    void CreateParams(vcl::TCreateParams& Params) override;
+    // A game form neither fires OnDeactivate nor passes the deactivation on.
+    void Deactivate() override {}
+
+private:
+    void WMSysCommand(vcl::TMessage& Message);
+};

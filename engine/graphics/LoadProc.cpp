@@ -1,0 +1,56 @@
+#include "LoadProc.h"
+
+#include <vcl/Conversions.h>
+#include <vcl/Exceptions.h>
+
+#include <machine/Machine.h>
+
+#include <windows.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Lower-case library names with their module handles, first loaded first.
+struct LibraryCache {
+    LibraryCache() {
+        // A new machine has none of the old one's modules loaded.
+        machine::Machine::onReset([this] { libraries.clear(); });
+    }
+    std::vector<std::pair<std::string, HMODULE>> libraries;
+};
+
+LibraryCache& cache() {
+    static LibraryCache libraryCache;
+    return libraryCache;
+}
+
+[[noreturn]] void cannotLoad(const std::string& DllName) {
+    throw vcl::Exception("Cannot load %s.", {DllName});
+}
+
+} // namespace
+
+void* LoadProc(const std::string& DllName, const std::string& ProcName) {
+    auto& libraries = cache().libraries;
+    std::string key = vcl::AnsiLowerCase(DllName);
+    HMODULE module = nullptr;
+    for (const auto& [name, handle] : libraries)
+        if (name == key) module = handle;
+    if (!module) {
+        module = LoadLibraryA(DllName.c_str());
+        if (!module) cannotLoad(DllName);
+        libraries.emplace_back(key, module);
+    }
+    void* address = reinterpret_cast<void*>(GetProcAddress(module, ProcName.c_str()));
+    if (!address) cannotLoad(DllName);
+    return address;
+}
+
+void FreeLoadedLibraries() {
+    auto& libraries = cache().libraries;
+    for (const auto& library : libraries) FreeLibrary(library.second);
+    libraries.clear();
+}
