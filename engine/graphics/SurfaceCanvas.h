@@ -26,3 +26,15 @@ private:
     HDC FDC = nullptr;
     TDirectDrawSurface* FSurface;
 };
+
+// Gives a canvas's device context back however the drawing on it ends.
+class TCanvasRelease {
+public:
+    explicit TCanvasRelease(TDirectDrawSurfaceCanvas* Canvas) : FCanvas(Canvas) {}
+    ~TCanvasRelease() { FCanvas->Release(); }
+    TCanvasRelease(const TCanvasRelease&) = delete;
+    TCanvasRelease& operator=(const TCanvasRelease&) = delete;
+
+private:
+    TDirectDrawSurfaceCanvas* FCanvas;
+};

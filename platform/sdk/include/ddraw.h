@@ -43,6 +43,8 @@
 #define DDERR_INVALIDCLIPLIST ((HRESULT)0x8876091C)
 #define DDERR_INVALIDDIRECTDRAWGUID ((HRESULT)0x8876091D)
 #define DDERR_NOTPALETTIZED ((HRESULT)0x8876091E)
+// The object has not been set up yet (no DirectDraw object to make it with).
+#define DDERR_NOTINITIALIZED ((HRESULT)0x800401F0)
 
 // The sizes that dwSize must hold: they identify the record and its version. The C++ records
 // are laid out natively, so these are never used as byte counts.

@@ -1,0 +1,85 @@
+// Copying a rectangle with every colour darkened.
+#include "GameScreen.h"
+#include "SurfaceEffects.h"
+
+#include <algorithm>
+#include <array>
+
+using namespace vcl;
+
+namespace {
+
+uint32_t darken(uint32_t Channel, uint32_t Factor) {
+    return (Channel * Factor) >> 8;
+}
+
+// $00RRGGBB with each channel darkened.
+uint32_t darkenRGB(uint32_t Color, uint32_t Factor) {
+    return darken(Color >> 16 & 0xFF, Factor) << 16 | darken(Color >> 8 & 0xFF, Factor) << 8 |
+           darken(Color & 0xFF, Factor);
+}
+
+// Runs of equal source pixels reuse the last result.
+template <class Compute> class TLastResult {
+public:
+    explicit TLastResult(Compute Fn) : FCompute(Fn), FResult(Fn(0)) {}
+    uint32_t operator()(uint32_t Value) {
+        if (Value != FValue) {
+            FValue = Value;
+            FResult = FCompute(Value);
+        }
+        return FResult;
+    }
+
+private:
+    Compute FCompute;
+    uint32_t FValue = 0;
+    uint32_t FResult;
+};
+
+} // namespace
+
+bool TDirectDrawSurface::DrawDarkened(const TRect& SrcRect, int X, int Y,
+                                      TDirectDrawSurface* Source, bool Transparent, int Level) {
+    std::optional<TEffectArea> area = EffectArea(*this, SrcRect, X, Y, Source, Transparent);
+    if (!area) return false;
+    const uint32_t factor = uint32_t(256 - std::clamp(Level, 0, 256));
+    TGameScreen& screen = *FScreen;
+    switch (area->Bits) {
+    case 8: {
+        std::array<uint8_t, 256> darker;
+        for (int i = 0; i < 256; ++i)
+            darker[size_t(i)] = screen.NearestPaletteIndex(darkenRGB(screen.PaletteColor(i), factor));
+        TEffectLocks locks(this, Source);
+        if (!locks.Locked()) return false;
+        ForEachPixel<1>(*area, locks, [&](uint32_t v, uint8_t* d) { *d = darker[v]; });
+        return true;
+    }
+    case 16: {
+        const uint32_t* table = screen.RGB16Table();
+        const TRGB16Packer pack(screen);
+        TLastResult last([=](uint32_t v) { return pack(darkenRGB(table[v], factor)); });
+        TEffectLocks locks(this, Source);
+        if (!locks.Locked()) return false;
+        ForEachPixel<2>(*area, locks, [&](uint32_t v, uint8_t* d) { StorePixel<2>(d, last(v)); });
+        return true;
+    }
+    case 24: {
+        TLastResult last([=](uint32_t v) { return darkenRGB(v, factor); });
+        TEffectLocks locks(this, Source);
+        if (!locks.Locked()) return false;
+        ForEachPixel<3>(*area, locks, [&](uint32_t v, uint8_t* d) { StorePixel<3>(d, last(v)); });
+        return true;
+    }
+    case 32: {
+        TLastResult last([=](uint32_t v) { return darkenRGB(v, factor); });
+        TEffectLocks locks(this, Source);
+        if (!locks.Locked()) return false;
+        ForEachPixel<4>(*area, locks, [&](uint32_t v, uint8_t* d) {
+            StorePixel<4>(d, (LoadPixel<4>(d) & 0xFF000000) | last(v));
+        });
+        return true;
+    }
+    default: return false;
+    }
+}
