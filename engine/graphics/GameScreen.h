@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -179,15 +180,29 @@ protected:
     void FormWndProc(vcl::TMessage& Message, vcl::TWndMethod OldWindowProc);
 
 private:
-    void initializeSurfaces();
+    // Busy for as long as the object lives.
+    class BusyScope {
+    public:
+        explicit BusyScope(bool& Busy) : busy_(Busy) { busy_ = true; }
+        ~BusyScope() { busy_ = false; }
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+
+    private:
+        bool& busy_;
+    };
+
+    static void readSystemPalette(TPaletteEntries& Entries);
+    void startFromForm();
     void setUpFullScreen();
     void setUpWindowed();
+    void createClipper();
     void createPalette(DWORD Flags);
     void releaseEverything();
-    void notifyFinalize();
-    void startFromForm();
+    void notify(TScreenNotification Notification, std::exception_ptr* FirstFailure);
     bool presentFullScreen();
     bool presentWindowed();
+    void paintDesignFrame();
 
     bool FAutoInitialize = true;
     bool FCanTripleBuffer = false;
