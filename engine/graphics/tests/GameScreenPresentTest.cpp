@@ -1,0 +1,192 @@
+// Presenting: flips and their flags, the inactive form, the single buffer, the one clear after a
+// start, the windowed blit under a covering window; lost surfaces and a display taken away.
+#include "ScreenFormFixture.h"
+
+#include <machine/PixelFormat.h>
+
+using namespace vcl;
+
+namespace {
+
+uint32_t visiblePixel(machine::Machine& m, int x, int y) {
+    const machine::PixelBuffer shown = m.display().visibleSurface();
+    return machine::readPixel(shown.format, shown.row(y), x);
+}
+
+// Raw value of the back buffer's pixel (x, y), through a lock.
+uint32_t backPixel(TGameScreen* screen, int x, int y) {
+    const auto info = standin::ddraw::surfaceInfo(screen->BackBuffer()->Surface());
+    return machine::readPixel(info->pixels.format, info->pixels.row(y), x);
+}
+
+void fillBack(TGameScreen* screen, uint32_t raw) { screen->BackBuffer()->Fill(raw); }
+
+struct FlipCase {
+    const char* name;
+    TScreenOptions options;
+    const char* record;
+};
+
+class PresentByFlip : public GameScreenTest, public ::testing::WithParamInterface<FlipCase> {};
+
+TEST_P(PresentByFlip, FlipsWithTheOptionsFlagAndStampsTheTime) {
+    start({.Options = GetParam().options});
+    machine->clock().advanceUs(5000);
+    fillBack(screen, 7);
+    ASSERT_TRUE(screen->Present());
+    EXPECT_EQ(records("present").back(), GetParam().record);
+    EXPECT_EQ(screen->LastPresentTime(), timeGetTime());
+    EXPECT_EQ(visiblePixel(*machine, 10, 10), 7u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameScreen, PresentByFlip,
+    ::testing::Values(FlipCase{"WaitingForTheBlank", {soWaitVBlank}, "flip 0x1"},
+                      FlipCase{"AtOnce", {}, "flip 0x8"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameScreenTest, FirstPresentAfterTheStartClearsTheBackBufferOnce) {
+    start();
+    fillBack(screen, 5);
+    ASSERT_TRUE(screen->Present());
+    EXPECT_EQ(backPixel(screen, 3, 3), 0u) << "cleared after the flip";
+    fillBack(screen, 6);
+    ASSERT_TRUE(screen->Present());
+    EXPECT_EQ(backPixel(screen, 3, 3), 5u) << "the earlier frame, not cleared again";
+}
+
+TEST_F(GameScreenTest, InactiveFormPresentsNothing) {
+    start();
+    ASSERT_TRUE(screen->Present());
+    const uint32_t stamp = screen->LastPresentTime();
+    const size_t presents = records("present").size();
+    HWND other = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr,
+                                 nullptr, nullptr, nullptr);
+    SetActiveWindow(other);
+    ASSERT_FALSE(form->Active());
+    machine->clock().advanceUs(20000);
+    EXPECT_FALSE(screen->Present());
+    EXPECT_EQ(screen->LastPresentTime(), stamp);
+    EXPECT_EQ(records("present").size(), presents);
+    EXPECT_EQ(screen->PrimarySurface()->ErrorCode(), DD_OK);
+    DestroyWindow(other);
+}
+
+// A flip the display refuses shows no frame: no time stamp, no clear used up.
+TEST_F(GameScreenTest, RefusedFlipIsNoFrame) {
+    start();
+    const uint32_t stamp = screen->LastPresentTime();
+    fillBack(screen, 9);
+    machine->clock().advanceUs(20000);
+    machine->faults().failNext("IDirectDrawSurface2::Flip", DDERR_SURFACEBUSY);
+    EXPECT_FALSE(screen->Present());
+    EXPECT_EQ(screen->LastPresentTime(), stamp);
+    EXPECT_EQ(screen->PrimarySurface()->ErrorCode(), DDERR_SURFACEBUSY);
+    EXPECT_EQ(backPixel(screen, 0, 0), 9u) << "the clear waits for a shown frame";
+}
+
+TEST_F(GameScreenTest, SingleBufferOnlyStampsTheTime) {
+    make();
+    screen->SetSingleBuffer(true);
+    machine->clock().advanceUs(3000);
+    EXPECT_TRUE(screen->Present()) << "also before the start";
+    EXPECT_EQ(screen->LastPresentTime(), timeGetTime());
+    show();
+    machine->clock().advanceUs(3000);
+    EXPECT_TRUE(screen->Present());
+    EXPECT_EQ(screen->LastPresentTime(), timeGetTime());
+    EXPECT_TRUE(records("present").empty());
+}
+
+TEST_F(GameScreenTest, NotInitializedPresentsNothing) {
+    make();
+    EXPECT_FALSE(screen->Present());
+    EXPECT_FALSE(screen->IsReady());
+}
+
+// A window of another program over part of the client area keeps its pixels: the blit goes
+// through the clipper on the screen's window.
+TEST_F(GameScreenTest, WindowedPresentBlitsAroundACoveringWindow) {
+    start({.FullScreen = false});
+    const TPoint origin = screen->ClientToScreen(TPoint{0, 0});
+    HWND cover = CreateWindowExA(WS_EX_TOPMOST, "STATIC", "", WS_POPUP | WS_VISIBLE, origin.x,
+                                 origin.y, 50, 40, nullptr, nullptr, nullptr, nullptr);
+    UpdateWindow(cover);
+    const uint32_t covered = visiblePixel(*machine, origin.x + 10, origin.y + 10);
+    fillBack(screen, 0x1234);
+    ASSERT_TRUE(screen->Present());
+    EXPECT_EQ(records("present").back().rfind("blt", 0), 0u);
+    EXPECT_EQ(visiblePixel(*machine, origin.x + 10, origin.y + 10), covered);
+    EXPECT_EQ(visiblePixel(*machine, origin.x + 60, origin.y + 10), 0x1234u);
+    DestroyWindow(cover);
+}
+
+TEST_F(GameScreenTest, WindowedPresentWaitsForTheBlankOnlyWhenAsked) {
+    start({.FullScreen = false, .Options = TScreenOptions{soWaitVBlank}});
+    machine->clock().advanceUs(1000);
+    const uint64_t before = machine->clock().nowUs();
+    ASSERT_TRUE(screen->Present());
+    EXPECT_GT(machine->clock().nowUs(), before);
+    EXPECT_EQ(machine->clock().nowUs() % machine->display().vblankPeriodUs() < 2000, true);
+    screen->SetOptions({});
+    const uint64_t noWait = machine->clock().nowUs() + 1000;
+    machine->clock().advanceUs(1000);
+    ASSERT_TRUE(screen->Present());
+    EXPECT_LT(machine->clock().nowUs() - noWait, 1000u);
+}
+
+TEST_F(GameScreenTest, PaintPresentsWithoutWaitingAndKeepsTheOptions) {
+    start({.Options = TScreenOptions{soWaitVBlank}});
+    screen->Repaint();
+    EXPECT_EQ(records("present").back(), "flip 0x8");
+    EXPECT_TRUE(screen->EffectiveOptions().Contains(soWaitVBlank));
+}
+
+// Lost surfaces come back at the next readiness test, with the listeners told.
+TEST_F(GameScreenTest, LostSurfacesAreRestoredWhenReadinessIsAsked) {
+    start();
+    std::vector<std::string> journal;
+    ScreenJournal a("A", journal);
+    screen->RegisterListener(a.Listener());
+    journal.clear();
+    machine->notify(machine::MachineEvent::AllSurfacesLost);
+    EXPECT_TRUE(screen->IsReady());
+    EXPECT_EQ(journal, (std::vector<std::string>{"A snRestore"}));
+    EXPECT_TRUE(screen->Present());
+}
+
+TEST_F(GameScreenTest, DisplayTakenShowsNothingUntilItComesBack) {
+    start();
+    machine->display().takeDisplay();
+    EXPECT_FALSE(screen->IsReady());
+    EXPECT_FALSE(screen->Present());
+    machine->display().giveDisplay();
+    EXPECT_TRUE(screen->IsReady());
+    EXPECT_TRUE(screen->Present());
+}
+
+TEST_F(GameScreenTest, DeactivationAndMenusShowTheGdiSurface) {
+    start();
+    standin::ddraw::recordCalls(true);
+    form->Perform(WM_INITMENU, 0, 0);
+    form->Perform(WM_ACTIVATE, WA_INACTIVE, 0);
+    form->Perform(WM_ACTIVATE, WA_ACTIVE, 0);
+    int flips = 0;
+    for (const auto& call : standin::ddraw::calls())
+        if (call.api == "IDirectDraw2::FlipToGDISurface") ++flips;
+    EXPECT_EQ(flips, 2);
+}
+
+TEST_F(GameScreenTest, PaletteChangeInTheForegroundRestores) {
+    start();
+    std::vector<std::string> journal;
+    ScreenJournal a("A", journal);
+    screen->RegisterListener(a.Listener());
+    journal.clear();
+    EXPECT_FALSE(screen->PaletteChanged(false));
+    EXPECT_TRUE(journal.empty());
+    EXPECT_TRUE(screen->PaletteChanged(true));
+    EXPECT_EQ(journal, (std::vector<std::string>{"A snRestore"}));
+}
+
+} // namespace

@@ -1,0 +1,73 @@
+#include "ScreenFormFixture.h"
+
+#include <vcl/FormResources.h>
+
+using namespace vcl;
+
+ScreenSetup TScreenForm::Next;
+
+TScreenForm::TScreenForm(TComponent* AOwner) : TGameForm(AOwner) {
+    TFormResource resource(this);
+    SetBounds(40, 30, 320, 240);
+    GameScreen1 = resource.Add<TGameScreen>("GameScreen1", this);
+    GameScreen1->SetAlign(alClient);
+    if (!Next.AutoInitialize) GameScreen1->SetAutoInitialize(false);
+    GameScreen1->Display()->SetBitsPerPixel(Next.BitsPerPixel);
+    GameScreen1->Display()->SetHeight(Next.Height);
+    GameScreen1->Display()->SetWidth(Next.Width);
+    if (Next.FullScreen) GameScreen1->SetFullScreen(true);
+    if (Next.Options) GameScreen1->SetOptions(*Next.Options);
+    if (Next.TripleBuffering) GameScreen1->SetTripleBuffering(true);
+    resource.Finish();
+}
+
+void ScreenJournal::Notify(TGameScreen*, TScreenNotification Notification) {
+    if (onNotify) onNotify(Notification);
+    static const char* const names[] = {"snDestroy", "snInitialize", "snFinalize", "snRestore"};
+    entries_.push_back(name_ + " " + names[int(Notification)]);
+    if (raiseOn == Notification) throw Exception(name_ + " refuses");
+}
+
+ScreenEvents::ScreenEvents(TGameScreen* Screen, std::vector<std::string>& Entries)
+    : entries_(Entries) {
+    Screen->SetOnFinalize(Bind<&ScreenEvents::Finalized>(this));
+    Screen->SetOnInitialize(Bind<&ScreenEvents::Initialized>(this));
+    Screen->SetOnRestoreSurface(Bind<&ScreenEvents::Restored>(this));
+}
+
+void GameScreenTest::SetUp() { machine = &machine::Machine::resetForTest(); }
+
+void GameScreenTest::TearDown() {
+    delete form;
+    form = nullptr;
+    FreeLoadedLibraries();
+    EXPECT_EQ(liveCount(), 0) << "DirectDraw objects outlive the screen";
+    EXPECT_EQ(standin::ddraw::protocolWarnings(), 0u);
+}
+
+TGameScreen* GameScreenTest::make(const ScreenSetup& Setup) {
+    TScreenForm::Next = Setup;
+    Application->CreateForm(form);
+    screen = form->GameScreen1;
+    return screen;
+}
+
+void GameScreenTest::show() { form->Show(); }
+
+TGameScreen* GameScreenTest::start(const ScreenSetup& Setup) {
+    make(Setup);
+    show();
+    return screen;
+}
+
+std::vector<std::string> GameScreenTest::records(const char* Category) const {
+    std::vector<std::string> texts;
+    for (const auto& record : machine->log().recordsOf(Category)) texts.push_back(record.text);
+    return texts;
+}
+
+std::vector<std::string> GameScreenTest::callNames() const {
+    std::vector<std::string> names;
+    for (const auto& call : standin::ddraw::calls()) names.push_back(call.api);
+    return names;
+}

@@ -1,0 +1,84 @@
+#pragma once
+// A fresh machine per test and a game form carrying a client-aligned game screen, built the way
+// a form resource builds it; with the screen's notifications and events in one log.
+#include "GraphicsEngine.h"
+
+#include <machine/Machine.h>
+#include <standin/DirectDraw.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the form resource sets on its screen (nothing for a property left at its default).
+struct ScreenSetup {
+    bool FullScreen = true;
+    int Width = 640;
+    int Height = 480;
+    int BitsPerPixel = 8;
+    bool TripleBuffering = false;
+    std::optional<TScreenOptions> Options;
+    bool AutoInitialize = true;
+};
+
+class TScreenForm : public TGameForm {
+public:
+    // Built from Next, as CreateForm passes nothing but the owner.
+    explicit TScreenForm(vcl::TComponent* AOwner);
+    static ScreenSetup Next;
+
+    TGameScreen* GameScreen1 = nullptr;
+};
+
+// Records what the screen tells one listener and fires as events, in one sequence.
+class ScreenJournal {
+public:
+    explicit ScreenJournal(std::string Name, std::vector<std::string>& Entries)
+        : name_(std::move(Name)), entries_(Entries) {}
+    void Notify(TGameScreen* Screen, TScreenNotification Notification);
+    TScreenNotifyEvent Listener() { return vcl::Bind<&ScreenJournal::Notify>(this); }
+    // Throws on this notification.
+    std::optional<TScreenNotification> raiseOn;
+    // Called in the notification, before it is recorded.
+    std::function<void(TScreenNotification)> onNotify;
+
+private:
+    std::string name_;
+    std::vector<std::string>& entries_;
+};
+
+// The events of a screen into the same sequence.
+class ScreenEvents : public vcl::TObject {
+public:
+    ScreenEvents(TGameScreen* Screen, std::vector<std::string>& Entries);
+    void Finalized(vcl::TObject*) { entries_.push_back("OnFinalize"); }
+    void Initialized(vcl::TObject*) { entries_.push_back("OnInitialize"); }
+    void Restored(vcl::TObject*) { entries_.push_back("OnRestoreSurface"); }
+
+private:
+    std::vector<std::string>& entries_;
+};
+
+class GameScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The main form with its screen, made and shown (the first showing initializes).
+    TGameScreen* start(const ScreenSetup& Setup = {});
+    // ... made, not shown.
+    TGameScreen* make(const ScreenSetup& Setup = {});
+    void show();
+
+    // Texts of the event-log records of a category.
+    std::vector<std::string> records(const char* Category) const;
+    // The DirectDraw calls recorded since the last clear, as "api args => result".
+    std::vector<std::string> callNames() const;
+    int liveCount() const { return int(standin::ddraw::liveObjects().size()); }
+
+    machine::Machine* machine = nullptr;
+    TScreenForm* form = nullptr;
+    TGameScreen* screen = nullptr;
+};
