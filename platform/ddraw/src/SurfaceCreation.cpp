@@ -105,18 +105,26 @@ HRESULT DirectDraw::createPrimary(const DDSURFACEDESC2& desc, const DDSCAPS2& ca
         return DDERR_NOEXCLUSIVEMODE;
     auto chain = std::make_shared<Chain>();
     chain->buffers.push_back(framebuffer);
+    // A driver that keeps back buffers in system memory charges nothing for them.
+    const bool systemBackBuffers = machine_.profile().flag("ddraw.system_back_buffers");
     for (DWORD i = 0; i < desc.dwBackBufferCount; ++i) {
         const Storage& f = *framebuffer;
-        auto reservation =
-            display.reserveVideoMemory(f.bytes(), "back buffer " + standin::machine::modeText(f.mode));
-        if (!reservation) return DDERR_OUTOFVIDEOMEMORY; // the buffers made so far go back
+        std::optional<int> reservation;
+        if (!systemBackBuffers) {
+            reservation = display.reserveVideoMemory(
+                f.bytes(), "back buffer " + standin::machine::modeText(f.mode));
+            if (!reservation) return DDERR_OUTOFVIDEOMEMORY; // the buffers made so far go back
+        }
         chain->buffers.push_back(std::make_shared<Storage>(
-            machine_, MemoryKind::Video, f.width, f.height, f.pitch, f.format, reservation));
+            machine_, systemBackBuffers ? MemoryKind::System : MemoryKind::Video, f.width,
+            f.height, f.pitch, f.format, reservation));
         chain->buffers.back()->flippable = true;
     }
     const DWORD shared = caps.dwCaps & DDSCAPS_3DDEVICE;
     for (size_t i = 0; i <= desc.dwBackBufferCount; ++i) {
-        DWORD memberCaps = DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_VIDEOMEMORY | shared;
+        const DWORD memory =
+            i > 0 && systemBackBuffers ? DDSCAPS_SYSTEMMEMORY : DDSCAPS_VIDEOMEMORY;
+        DWORD memberCaps = DDSCAPS_FLIP | DDSCAPS_COMPLEX | memory | shared;
         if (i == 0) memberCaps |= DDSCAPS_PRIMARYSURFACE;
         if (i == 1) memberCaps |= DDSCAPS_BACKBUFFER;
         chain->members.push_back(new Surface(*this, {memberCaps, 0, 0, 0}, chain, i));

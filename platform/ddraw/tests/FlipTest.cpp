@@ -217,3 +217,32 @@ TEST_F(FlipTest, APaletteOnAnyMemberOfTheVisibleChainIsTheHardwarePalette) {
     sixteen->Release();
     offscreen->Release();
 }
+
+TEST_F(FlipTest, ADriverKeepingBackBuffersInSystemMemoryChargesNothingAndFlipsAsUsual) {
+    machine->profile().set("ddraw.system_back_buffers", "true");
+    makeChain(2);
+    EXPECT_EQ(machine->display().chargedVideoMemory(), 0);
+    DDSURFACEDESC desc{};
+    desc.dwSize = DDSURFACEDESC_SIZE;
+    ASSERT_EQ(back->GetSurfaceDesc(&desc), DD_OK);
+    EXPECT_EQ(desc.ddsCaps.dwCaps,
+              DWORD(DDSCAPS_BACKBUFFER | DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_SYSTEMMEMORY));
+    EXPECT_EQ(infoOf(back).memory, standin::ddraw::MemoryKind::System);
+    for (DWORD frame = 1; frame <= 3; ++frame) {
+        DDBLTFX fx = fillOf(frame);
+        ASSERT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
+        ASSERT_EQ(front->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+        EXPECT_EQ(visiblePixel(*machine, 10, 10), frame);
+    }
+}
+
+TEST_F(FlipTest, AnInjectedFaultLeavesTheBackBufferWithoutSurface) {
+    makeChain(1);
+    back->Release();
+    back = nullptr;
+    machine->faults().failNext("IDirectDrawSurface2::GetAttachedSurface", DDERR_NOTFOUND);
+    DDSCAPS caps{DDSCAPS_BACKBUFFER};
+    EXPECT_EQ(front->GetAttachedSurface(&caps, &back), DDERR_NOTFOUND);
+    EXPECT_EQ(back, nullptr);
+    EXPECT_EQ(front->GetAttachedSurface(&caps, &back), DD_OK) << "one call fails";
+}
