@@ -1,24 +1,9 @@
 // The requested display mode, the mode list, the default screen and the colour converters.
-#include "ScreenFormFixture.h"
+#include "SurfaceFixture.h"
 
 using namespace vcl;
 
 namespace {
-
-std::string raisedBy(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Exception& e) {
-        return e.ClassName() + ": " + e.Message();
-    }
-    return "";
-}
-
-int callsOf(const std::string& api) {
-    int n = 0;
-    for (const auto& call : standin::ddraw::calls()) n += call.api == api;
-    return n;
-}
 
 ScreenSetup windowed() {
     ScreenSetup setup;
