@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-class SurfaceTest : public GameScreenTest {
+class SurfaceWrapperTest : public GameScreenTest {
 protected:
     // Full screen at 640 x 480 x Bits, initialized.
     void startAt(int Bits);

@@ -8,7 +8,7 @@ using standin::ddraw::MemoryKind;
 
 namespace {
 
-TEST_F(SurfaceTest, AWrapperWithoutSurfaceIsListedAndDrawsNothing) {
+TEST_F(SurfaceWrapperTest, AWrapperWithoutSurfaceIsListedAndDrawsNothing) {
     startAt(16);
     const int listed = screen->SurfaceCount();
     TDirectDrawSurface* empty = surface(0, 0);
@@ -27,7 +27,7 @@ TEST_F(SurfaceTest, AWrapperWithoutSurfaceIsListedAndDrawsNothing) {
     EXPECT_EQ(screen->SurfaceCount(), listed + 1);
 }
 
-TEST_F(SurfaceTest, ANewSurfaceIsBlankAndASizeBelowOneReleasesIt) {
+TEST_F(SurfaceWrapperTest, ANewSurfaceIsBlankAndASizeBelowOneReleasesIt) {
     startAt(16);
     TDirectDrawSurface* s = surface(5, 3);
     EXPECT_EQ(pixels(s), std::vector<uint32_t>(15, 0));
@@ -40,7 +40,7 @@ TEST_F(SurfaceTest, ANewSurfaceIsBlankAndASizeBelowOneReleasesIt) {
     }
 }
 
-TEST_F(SurfaceTest, FullVideoMemoryFallsBackToSystemMemoryOnce) {
+TEST_F(SurfaceWrapperTest, FullVideoMemoryFallsBackToSystemMemoryOnce) {
     startAt(16);
     machine->faults().failNext("IDirectDraw2::CreateSurface", DDERR_OUTOFVIDEOMEMORY);
     TDirectDrawSurface* s = surface(8, 8);
@@ -55,7 +55,7 @@ TEST_F(SurfaceTest, FullVideoMemoryFallsBackToSystemMemoryOnce) {
     EXPECT_EQ(screen->LastResult(), DDERR_OUTOFMEMORY);
 }
 
-TEST_F(SurfaceTest, AConstructorThatCannotMakeItsSurfaceLeavesTheListAgain) {
+TEST_F(SurfaceWrapperTest, AConstructorThatCannotMakeItsSurfaceLeavesTheListAgain) {
     startAt(16);
     const int listed = screen->SurfaceCount();
     machine->faults().failNext("IDirectDraw2::CreateSurface", DDERR_OUTOFVIDEOMEMORY, 2);
@@ -65,7 +65,7 @@ TEST_F(SurfaceTest, AConstructorThatCannotMakeItsSurfaceLeavesTheListAgain) {
     EXPECT_EQ(screen->SurfaceCount(), listed);
 }
 
-TEST_F(SurfaceTest, AScreenNeverInitializedMakesNoSurface) {
+TEST_F(SurfaceWrapperTest, AScreenNeverInitializedMakesNoSurface) {
     ScreenSetup setup;
     setup.AutoInitialize = false;
     start(setup);
@@ -79,7 +79,7 @@ struct TRecreateCounter : TObject {
     void Recreated(TObject*) { ++count; }
 };
 
-TEST_F(SurfaceTest, MemoryTypeMovesTheSurfaceAndTellsItsOwnerOnce) {
+TEST_F(SurfaceWrapperTest, MemoryTypeMovesTheSurfaceAndTellsItsOwnerOnce) {
     startAt(16);
     TRecreateCounter counter;
     TDirectDrawSurface* s = surface(8, 8);
@@ -103,7 +103,7 @@ TEST_F(SurfaceTest, MemoryTypeMovesTheSurfaceAndTellsItsOwnerOnce) {
     EXPECT_EQ(info(empty).memory, MemoryKind::System) << "the flag holds for the next size";
 }
 
-TEST_F(SurfaceTest, AssignDuplicatesASurfaceSharingItsMemory) {
+TEST_F(SurfaceWrapperTest, AssignDuplicatesASurfaceSharingItsMemory) {
     startAt(16);
     TDirectDrawSurface* original = surface(4, 4);
     TDirectDrawSurface* copy = surface(0, 0);
@@ -118,7 +118,7 @@ TEST_F(SurfaceTest, AssignDuplicatesASurfaceSharingItsMemory) {
     EXPECT_THROW(copy->Assign(&strings), EConvertError);
 }
 
-TEST_F(SurfaceTest, AGraphicLoadsAtItsOwnSizeOrStretched) {
+TEST_F(SurfaceWrapperTest, AGraphicLoadsAtItsOwnSizeOrStretched) {
     startAt(16);
     TBitmap bitmap;
     bitmap.SetPixelFormat(pf24bit);
@@ -150,7 +150,7 @@ struct TBrokenGraphic : TGraphic {
     }
 };
 
-TEST_F(SurfaceTest, AGraphicThatRaisesWhileDrawnLeavesTheSurfaceLockable) {
+TEST_F(SurfaceWrapperTest, AGraphicThatRaisesWhileDrawnLeavesTheSurfaceLockable) {
     startAt(16);
     TBrokenGraphic broken;
     TDirectDrawSurface* s = surface(0, 0);
@@ -164,7 +164,7 @@ TEST_F(SurfaceTest, AGraphicThatRaisesWhileDrawnLeavesTheSurfaceLockable) {
     }
 }
 
-TEST_F(SurfaceTest, ReplacingASurfaceGivesTheHeldContextBackToTheOldOne) {
+TEST_F(SurfaceWrapperTest, ReplacingASurfaceGivesTheHeldContextBackToTheOldOne) {
     startAt(16);
     TDirectDrawSurface* s = surface(4, 4);
     s->Canvas()->Handle();
