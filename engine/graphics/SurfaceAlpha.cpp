@@ -32,7 +32,7 @@ bool TDirectDrawSurface::DrawAlpha(int X, int Y, const TRect& SrcRect, TDirectDr
         const TRGB16Packer pack(screen);
         TEffectLocks locks(this, Source);
         if (!locks.Locked()) return false;
-        ForEachPixel<2>(*area, locks, [&](uint32_t v, uint8_t* d) {
+        ForEachPixel<2>(*area, locks, [=](uint32_t v, uint8_t* d) {
             StorePixel<2>(d, pack(mixRGB(table[v], table[LoadPixel<2>(d)], alpha)));
         });
         return true;
@@ -41,13 +41,13 @@ bool TDirectDrawSurface::DrawAlpha(int X, int Y, const TRect& SrcRect, TDirectDr
         TEffectLocks locks(this, Source);
         if (!locks.Locked()) return false;
         ForEachPixel<3>(*area, locks,
-                        [&](uint32_t v, uint8_t* d) { StorePixel<3>(d, mixRGB(v, LoadPixel<3>(d), alpha)); });
+                        [=](uint32_t v, uint8_t* d) { StorePixel<3>(d, mixRGB(v, LoadPixel<3>(d), alpha)); });
         return true;
     }
     case 32: {
         TEffectLocks locks(this, Source);
         if (!locks.Locked()) return false;
-        ForEachPixel<4>(*area, locks, [&](uint32_t v, uint8_t* d) {
+        ForEachPixel<4>(*area, locks, [=](uint32_t v, uint8_t* d) {
             StorePixel<4>(d, mixRGB(v & 0xFFFFFF, LoadPixel<4>(d) & 0xFFFFFF, alpha));
         });
         return true;

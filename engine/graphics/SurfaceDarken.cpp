@@ -9,14 +9,9 @@ using namespace vcl;
 
 namespace {
 
-uint32_t darken(uint32_t Channel, uint32_t Factor) {
-    return (Channel * Factor) >> 8;
-}
-
-// $00RRGGBB with each channel darkened.
+// $00RRGGBB with each channel darkened; red and blue are scaled together, apart from green.
 uint32_t darkenRGB(uint32_t Color, uint32_t Factor) {
-    return darken(Color >> 16 & 0xFF, Factor) << 16 | darken(Color >> 8 & 0xFF, Factor) << 8 |
-           darken(Color & 0xFF, Factor);
+    return ((Color & 0xFF00FF) * Factor >> 8 & 0xFF00FF) | ((Color & 0x00FF00) * Factor >> 8 & 0x00FF00);
 }
 
 // Runs of equal source pixels reuse the last result.
@@ -52,30 +47,41 @@ bool TDirectDrawSurface::DrawDarkened(const TRect& SrcRect, int X, int Y,
             darker[size_t(i)] = screen.NearestPaletteIndex(darkenRGB(screen.PaletteColor(i), factor));
         TEffectLocks locks(this, Source);
         if (!locks.Locked()) return false;
-        ForEachPixel<1>(*area, locks, [&](uint32_t v, uint8_t* d) { *d = darker[v]; });
+        ForEachPixel<1>(*area, locks, [darker](uint32_t v, uint8_t* d) { *d = darker[v]; });
         return true;
     }
     case 16: {
         const uint32_t* table = screen.RGB16Table();
+        // Each channel's darkened value, already packed into its place.
         const TRGB16Packer pack(screen);
-        TLastResult last([=](uint32_t v) { return pack(darkenRGB(table[v], factor)); });
+        std::array<uint16_t, 256> red, green, blue;
+        for (uint32_t c = 0; c < 256; ++c) {
+            const uint32_t dark = darkenRGB(c << 16 | c << 8 | c, factor);
+            red[c] = uint16_t(pack(dark & 0xFF0000));
+            green[c] = uint16_t(pack(dark & 0x00FF00));
+            blue[c] = uint16_t(pack(dark & 0x0000FF));
+        }
+        TLastResult last([table, red, green, blue](uint32_t v) {
+            const uint32_t c = table[v];
+            return uint32_t(red[c >> 16] | green[c >> 8 & 0xFF] | blue[c & 0xFF]);
+        });
         TEffectLocks locks(this, Source);
         if (!locks.Locked()) return false;
-        ForEachPixel<2>(*area, locks, [&](uint32_t v, uint8_t* d) { StorePixel<2>(d, last(v)); });
+        ForEachPixel<2>(*area, locks, [last](uint32_t v, uint8_t* d) mutable { StorePixel<2>(d, last(v)); });
         return true;
     }
     case 24: {
         TLastResult last([=](uint32_t v) { return darkenRGB(v, factor); });
         TEffectLocks locks(this, Source);
         if (!locks.Locked()) return false;
-        ForEachPixel<3>(*area, locks, [&](uint32_t v, uint8_t* d) { StorePixel<3>(d, last(v)); });
+        ForEachPixel<3>(*area, locks, [last](uint32_t v, uint8_t* d) mutable { StorePixel<3>(d, last(v)); });
         return true;
     }
     case 32: {
         TLastResult last([=](uint32_t v) { return darkenRGB(v, factor); });
         TEffectLocks locks(this, Source);
         if (!locks.Locked()) return false;
-        ForEachPixel<4>(*area, locks, [&](uint32_t v, uint8_t* d) {
+        ForEachPixel<4>(*area, locks, [last](uint32_t v, uint8_t* d) mutable {
             StorePixel<4>(d, (LoadPixel<4>(d) & 0xFF000000) | last(v));
         });
         return true;

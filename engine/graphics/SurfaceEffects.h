@@ -74,20 +74,26 @@ template <int Bytes> inline void StorePixel(uint8_t* P, uint32_t Value) {
     }
 }
 
+template <int Bytes, bool Keyed, class PixelOp>
+void ForEachPixelOf(const TEffectArea& Area, const TEffectLocks& Locks, uint32_t Key, PixelOp& Op) {
+    const int width = vcl::RectWidth(Area.Src), height = vcl::RectHeight(Area.Src);
+    for (int r = 0; r < height; ++r) {
+        const uint8_t* src = Locks.Source().Row(Area.Src.top + r) + Area.Src.left * Bytes;
+        uint8_t* dest = Locks.Dest().Row(Area.Dest.top + r) + Area.Dest.left * Bytes;
+        for (int c = 0; c < width; ++c) {
+            const uint32_t value = LoadPixel<Bytes>(src + c * Bytes);
+            if (Keyed && value == Key) continue;
+            Op(value, dest + c * Bytes);
+        }
+    }
+}
+
 // Calls Op(source value, destination address) for every source pixel of the area that is not
 // transparent, row by row.
 template <int Bytes, class PixelOp>
 void ForEachPixel(const TEffectArea& Area, const TEffectLocks& Locks, PixelOp Op) {
-    const int width = vcl::RectWidth(Area.Src), height = vcl::RectHeight(Area.Src);
-    const bool keyed = Area.Key.has_value();
-    const uint32_t key = Area.Key.value_or(0);
-    for (int r = 0; r < height; ++r) {
-        const uint8_t* src = Locks.Source().Row(Area.Src.top + r) + Area.Src.left * Bytes;
-        uint8_t* dest = Locks.Dest().Row(Area.Dest.top + r) + Area.Dest.left * Bytes;
-        for (int c = 0; c < width; ++c, src += Bytes, dest += Bytes) {
-            uint32_t value = LoadPixel<Bytes>(src);
-            if (keyed && value == key) continue;
-            Op(value, dest);
-        }
-    }
+    if (Area.Key)
+        ForEachPixelOf<Bytes, true>(Area, Locks, *Area.Key, Op);
+    else
+        ForEachPixelOf<Bytes, false>(Area, Locks, 0, Op);
 }
