@@ -1,6 +1,8 @@
 // The blitters against memcpy/memset of the same bytes and against SDL2's software blits, at
 // the display sizes and depths the programs use. After the usual table it prints one line of
 // time ratios per case.
+#include "RecordingReporter.h"
+
 #include <ddraw/blit/Blitter.h>
 
 #include <SDL.h>
@@ -162,24 +164,6 @@ void registerCase(Case& c) {
         add(c.name("16x16-keyed", "ours"), [=] { ours->blit(to, tile, from, tile, keyed); });
     }
 }
-
-// Keeps the time per iteration of every benchmark for the summary: the shortest of its
-// repetitions, the one least disturbed by other work on the machine.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    using ConsoleReporter::ConsoleReporter;
-    std::map<std::string, double> microseconds;
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                const auto [entry, first] =
-                    microseconds.emplace(run.benchmark_name(), run.GetAdjustedRealTime());
-                if (!first) entry->second = std::min(entry->second, run.GetAdjustedRealTime());
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 void printSummary(const std::vector<std::unique_ptr<Case>>& cases,
                   const std::map<std::string, double>& us) {

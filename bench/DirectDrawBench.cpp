@@ -1,6 +1,8 @@
 // The whole cost of a call of IDirectDrawSurface2::Blt and BltFast, next to the blitter engine
 // doing the same work, for a 16x16 tile and a full 640x480 copy at each depth: the difference is
 // what the interface layer costs. After the usual table it prints one line per depth.
+#include "RecordingReporter.h"
+
 #include <ddraw/blit/Blitter.h>
 
 #include <ddraw.h>
@@ -105,22 +107,6 @@ void registerDepth(IDirectDraw2* dd, int bits) {
         });
     }
 }
-
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    using ConsoleReporter::ConsoleReporter;
-    std::map<std::string, double> microseconds;
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                const auto [entry, first] =
-                    microseconds.emplace(run.benchmark_name(), run.GetAdjustedRealTime());
-                if (!first) entry->second = std::min(entry->second, run.GetAdjustedRealTime());
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 void printSummary(const std::map<std::string, double>& us) {
     const auto cell = [&](const std::string& name) {

@@ -3,6 +3,7 @@
 // DirectDraw. After the usual table it prints each figure with its goal and its ratio to a memcpy
 // of the same bytes.
 #include "GraphicsEngine.h"
+#include "RecordingReporter.h"
 
 #include <machine/Machine.h>
 #include <vcl/Forms.h>
@@ -108,7 +109,7 @@ struct Figure {
     std::string benchmark;
     std::string memcpyBenchmark;
     double pixels;     // pixels a run handles; 0: the figure is the time of one call
-    double goal;       // at most (per call, us) or at least (Mpixel/s)
+    double goal;       // at most (per call, us) or at least (Mpixel/s); 0: a reference
 };
 
 std::vector<Figure> g_figures;
@@ -138,6 +139,7 @@ void registerDepth(TGameScreen* screen, int bits) {
         dest->Lock(nullptr, desc);
         dest->Unlock(desc.lpSurface);
     });
+    g_figures.push_back({nameOf("Lock and Unlock", bits), nameOf("LockPair", bits), pixelCopy, 0, 0});
     g_figures.push_back({nameOf("GetPixel", bits), nameOf("GetPixel", bits), pixelCopy, 0, 0.3});
     g_figures.push_back({nameOf("SetPixel", bits), nameOf("SetPixel", bits), pixelCopy, 0, 0.3});
 
@@ -174,23 +176,7 @@ void registerDepth(TGameScreen* screen, int bits) {
     g_figures.push_back({nameOf("Draw 640x480", bits), nameOf("Draw/640x480", bits), frameCopy, 0, -1.2});
 }
 
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    using ConsoleReporter::ConsoleReporter;
-    std::map<std::string, double> microseconds;
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                const auto [entry, first] =
-                    microseconds.emplace(run.benchmark_name(), run.GetAdjustedRealTime());
-                if (!first) entry->second = std::min(entry->second, run.GetAdjustedRealTime());
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
-// A negative goal is a ratio to memcpy; a goal with pixels a rate; else a time per call.
+// A negative goal is a ratio to memcpy, a goal with pixels a rate, another a time per call.
 void printSummary(const std::map<std::string, double>& us) {
     std::printf("\n%-34s %14s %22s %12s\n", "figure", "measured", "goal", "x memcpy");
     for (const Figure& f : g_figures) {
@@ -206,7 +192,7 @@ void printSummary(const std::map<std::string, double>& us) {
             std::snprintf(goal, sizeof goal, ">= %.0f Mpx/s", f.goal);
         } else {
             std::snprintf(measured, sizeof measured, "%.3f us", it->second);
-            std::snprintf(goal, sizeof goal, "<= %.1f us", f.goal);
+            std::snprintf(goal, sizeof goal, f.goal > 0 ? "<= %.1f us" : "(reference)", f.goal);
         }
         std::printf("%-34s %14s %22s %12.2f\n", f.label.c_str(), measured, goal, ratio);
     }
