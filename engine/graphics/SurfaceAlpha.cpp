@@ -30,7 +30,7 @@ bool TDirectDrawSurface::DrawAlpha(int X, int Y, const TRect& SrcRect, TDirectDr
     case 16: {
         const uint32_t* table = screen.RGB16Table();
         const TRGB16Packer pack(screen);
-        TEffectLocks locks(this, Source);
+        TLockedPair locks(this, Source);
         if (!locks.Locked()) return false;
         ForEachPixel<2>(*area, locks, [=](uint32_t v, uint8_t* d) {
             StorePixel<2>(d, pack(mixRGB(table[v], table[LoadPixel<2>(d)], alpha)));
@@ -38,14 +38,14 @@ bool TDirectDrawSurface::DrawAlpha(int X, int Y, const TRect& SrcRect, TDirectDr
         return true;
     }
     case 24: {
-        TEffectLocks locks(this, Source);
+        TLockedPair locks(this, Source);
         if (!locks.Locked()) return false;
         ForEachPixel<3>(*area, locks,
                         [=](uint32_t v, uint8_t* d) { StorePixel<3>(d, mixRGB(v, LoadPixel<3>(d), alpha)); });
         return true;
     }
     case 32: {
-        TEffectLocks locks(this, Source);
+        TLockedPair locks(this, Source);
         if (!locks.Locked()) return false;
         ForEachPixel<4>(*area, locks, [=](uint32_t v, uint8_t* d) {
             StorePixel<4>(d, mixRGB(v & 0xFFFFFF, LoadPixel<4>(d) & 0xFFFFFF, alpha));

@@ -45,7 +45,7 @@ bool TDirectDrawSurface::DrawDarkened(const TRect& SrcRect, int X, int Y,
         std::array<uint8_t, 256> darker;
         for (int i = 0; i < 256; ++i)
             darker[size_t(i)] = screen.NearestPaletteIndex(darkenRGB(screen.PaletteColor(i), factor));
-        TEffectLocks locks(this, Source);
+        TLockedPair locks(this, Source);
         if (!locks.Locked()) return false;
         ForEachPixel<1>(*area, locks, [darker](uint32_t v, uint8_t* d) { *d = darker[v]; });
         return true;
@@ -65,21 +65,21 @@ bool TDirectDrawSurface::DrawDarkened(const TRect& SrcRect, int X, int Y,
             const uint32_t c = table[v];
             return uint32_t(red[c >> 16] | green[c >> 8 & 0xFF] | blue[c & 0xFF]);
         });
-        TEffectLocks locks(this, Source);
+        TLockedPair locks(this, Source);
         if (!locks.Locked()) return false;
         ForEachPixel<2>(*area, locks, [last](uint32_t v, uint8_t* d) mutable { StorePixel<2>(d, last(v)); });
         return true;
     }
     case 24: {
         TLastResult last([=](uint32_t v) { return darkenRGB(v, factor); });
-        TEffectLocks locks(this, Source);
+        TLockedPair locks(this, Source);
         if (!locks.Locked()) return false;
         ForEachPixel<3>(*area, locks, [last](uint32_t v, uint8_t* d) mutable { StorePixel<3>(d, last(v)); });
         return true;
     }
     case 32: {
         TLastResult last([=](uint32_t v) { return darkenRGB(v, factor); });
-        TEffectLocks locks(this, Source);
+        TLockedPair locks(this, Source);
         if (!locks.Locked()) return false;
         ForEachPixel<4>(*area, locks, [last](uint32_t v, uint8_t* d) mutable {
             StorePixel<4>(d, (LoadPixel<4>(d) & 0xFF000000) | last(v));

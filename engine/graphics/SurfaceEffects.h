@@ -38,20 +38,20 @@ private:
     int FRShift, FGShift, FBShift, FRedAt, FGreenAt;
 };
 
-// Both surfaces of an effect locked; one lock when they are the same surface.
-class TEffectLocks {
+// Two surfaces locked, the first first; one lock when they are the same surface.
+class TLockedPair {
 public:
-    TEffectLocks(TDirectDrawSurface* Dest, TDirectDrawSurface* Source) : FDest(Dest) {
-        if (FDest.Locked() && Source != Dest) FSource.emplace(Source);
+    TLockedPair(TDirectDrawSurface* First, TDirectDrawSurface* Second) : FFirst(First) {
+        if (FFirst.Locked() && Second != First) FSecond.emplace(Second);
     }
-    bool Locked() const { return FDest.Locked() && (!FSource || FSource->Locked()); }
-    const TSurfaceLock& Dest() const { return FDest; }
-    const TSurfaceLock& Source() const { return FSource ? *FSource : FDest; }
+    bool Locked() const { return FFirst.Locked() && (!FSecond || FSecond->Locked()); }
+    const TSurfaceLock& First() const { return FFirst; }
+    const TSurfaceLock& Second() const { return FSecond ? *FSecond : FFirst; }
 
 private:
     // Declared first, unlocked last.
-    TSurfaceLock FDest;
-    std::optional<TSurfaceLock> FSource;
+    TSurfaceLock FFirst;
+    std::optional<TSurfaceLock> FSecond;
 };
 
 template <int Bytes> inline uint32_t LoadPixel(const uint8_t* P) {
@@ -75,11 +75,12 @@ template <int Bytes> inline void StorePixel(uint8_t* P, uint32_t Value) {
 }
 
 template <int Bytes, bool Keyed, class PixelOp>
-void ForEachPixelOf(const TEffectArea& Area, const TEffectLocks& Locks, uint32_t Key, PixelOp& Op) {
+void ForEachPixelOf(const TEffectArea& Area, const TSurfaceLock& Dest, const TSurfaceLock& Source,
+                    uint32_t Key, PixelOp& Op) {
     const int width = vcl::RectWidth(Area.Src), height = vcl::RectHeight(Area.Src);
     for (int r = 0; r < height; ++r) {
-        const uint8_t* src = Locks.Source().Row(Area.Src.top + r) + Area.Src.left * Bytes;
-        uint8_t* dest = Locks.Dest().Row(Area.Dest.top + r) + Area.Dest.left * Bytes;
+        const uint8_t* src = Source.Row(Area.Src.top + r) + Area.Src.left * Bytes;
+        uint8_t* dest = Dest.Row(Area.Dest.top + r) + Area.Dest.left * Bytes;
         for (int c = 0; c < width; ++c) {
             const uint32_t value = LoadPixel<Bytes>(src + c * Bytes);
             if (Keyed && value == Key) continue;
@@ -89,11 +90,11 @@ void ForEachPixelOf(const TEffectArea& Area, const TEffectLocks& Locks, uint32_t
 }
 
 // Calls Op(source value, destination address) for every source pixel of the area that is not
-// transparent, row by row.
+// transparent, row by row; Locks holds the destination first.
 template <int Bytes, class PixelOp>
-void ForEachPixel(const TEffectArea& Area, const TEffectLocks& Locks, PixelOp Op) {
+void ForEachPixel(const TEffectArea& Area, const TLockedPair& Locks, PixelOp Op) {
     if (Area.Key)
-        ForEachPixelOf<Bytes, true>(Area, Locks, *Area.Key, Op);
+        ForEachPixelOf<Bytes, true>(Area, Locks.First(), Locks.Second(), *Area.Key, Op);
     else
-        ForEachPixelOf<Bytes, false>(Area, Locks, 0, Op);
+        ForEachPixelOf<Bytes, false>(Area, Locks.First(), Locks.Second(), 0, Op);
 }

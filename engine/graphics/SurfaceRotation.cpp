@@ -122,13 +122,13 @@ bool TDirectDrawSurface::DrawRotated(int X, int Y, int Width, int Height, const 
     const std::optional<uint32_t> key = Transparent ? SourceColorKey(*this, bits) : std::nullopt;
     const bool keyed = key.has_value();
     const uint32_t keyValue = keyed ? *key : 0;
-    TEffectLocks locks(Dest, this);
+    TLockedPair locks(this, Dest);
     if (!locks.Locked()) return false;
     switch (bits) {
-    case 8: drawTurned<1>(t, CellRect, locks.Source(), locks.Dest(), keyed, keyValue); break;
-    case 16: drawTurned<2>(t, CellRect, locks.Source(), locks.Dest(), keyed, keyValue); break;
-    case 24: drawTurned<3>(t, CellRect, locks.Source(), locks.Dest(), keyed, keyValue); break;
-    default: drawTurned<4>(t, CellRect, locks.Source(), locks.Dest(), keyed, keyValue); break;
+    case 8: drawTurned<1>(t, CellRect, locks.First(), locks.Second(), keyed, keyValue); break;
+    case 16: drawTurned<2>(t, CellRect, locks.First(), locks.Second(), keyed, keyValue); break;
+    case 24: drawTurned<3>(t, CellRect, locks.First(), locks.Second(), keyed, keyValue); break;
+    default: drawTurned<4>(t, CellRect, locks.First(), locks.Second(), keyed, keyValue); break;
     }
     return true;
 }

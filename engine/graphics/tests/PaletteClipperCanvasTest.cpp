@@ -103,6 +103,17 @@ TEST_F(SurfaceWrapperTest, TheCanvasHoldsTheSurfacesContextOnlyUntilRelease) {
     delete s; // gives the context back first: no protocol warning at the end
 }
 
+TEST_F(SurfaceWrapperTest, ARefusedContextLeavesTheCanvasWithoutHandleAndTheCodeWithTheSurface) {
+    startAt(16);
+    TDirectDrawSurface* s = surface(4, 4);
+    machine->faults().failNext("IDirectDrawSurface2::GetDC", DDERR_CANTCREATEDC);
+    EXPECT_THROW(s->Canvas()->FillRect(Rect(0, 0, 1, 1)), EInvalidOperation);
+    EXPECT_EQ(s->ErrorCode(), DDERR_CANTCREATEDC);
+    EXPECT_EQ(s->Canvas()->DC(), nullptr);
+    s->Canvas()->FillRect(Rect(0, 0, 1, 1));
+    s->Canvas()->Release();
+}
+
 TEST_F(SurfaceWrapperTest, ACanvasWithoutSurfaceRefusesToDraw) {
     startAt(16);
     TDirectDrawSurface* s = surface(0, 0);

@@ -152,6 +152,23 @@ TEST_F(EffectsTest, APictureDarkeningItselfLocksItsSurfaceOnce) {
     EXPECT_EQ(picture->GetPixel(3, 3), 0x7BEFu);
 }
 
+TEST_F(EffectsTest, AFailedLockDrawsNothingAndLeavesNoSurfaceLocked) {
+    startAt(32);
+    TDirectDrawSurface* source = surface(2, 2);
+    paint(source, [](int, int) { return 0xFFFFFFu; });
+    TDirectDrawSurface* dest = surface(2, 2);
+    for (int nth : {1, 2}) {
+        machine->faults().failNth("IDirectDrawSurface2::Lock", nth, DDERR_SURFACELOST);
+        EXPECT_FALSE(dest->DrawDarkened(source->ClientRect(), 0, 0, source, false, 0)) << nth;
+        EXPECT_FALSE(info(dest).locked);
+        EXPECT_FALSE(info(source).locked);
+        EXPECT_EQ(pixels(dest), std::vector<uint32_t>(4, 0));
+    }
+    machine->faults().failNth("IDirectDrawSurface2::Lock", 2, DDERR_SURFACELOST);
+    EXPECT_FALSE(source->DrawRotated(0, 0, 2, 2, source->ClientRect(), dest, 0.5, 0.5, false, 90));
+    EXPECT_FALSE(info(dest).locked);
+}
+
 TEST_F(EffectsTest, SixteenBitEffectsNeedTheBackBuffersLayout) {
     startAt(16);
     TDirectDrawSurface* source = surface(2, 2);
