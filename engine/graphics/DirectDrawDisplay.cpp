@@ -56,9 +56,9 @@ TDirectDrawDisplayMode* TDirectDrawDisplay::Mode(int Index) {
     return static_cast<TDirectDrawDisplayMode*>(FModes.Items(Index));
 }
 
-int TDirectDrawDisplay::IndexOf(int Width, int Height, int BitsPerPixel) const {
-    for (int i = 0; i < FModes.Count(); ++i) {
-        auto* mode = static_cast<TDirectDrawDisplayMode*>(FModes.Items(i));
+int TDirectDrawDisplay::IndexOf(int Width, int Height, int BitsPerPixel) {
+    for (int i = 0; i < Count(); ++i) {
+        auto* mode = Mode(i);
         if (mode->Width() == Width && mode->Height() == Height && mode->BitCount() == BitsPerPixel)
             return i;
     }

@@ -40,8 +40,9 @@ public:
     // The listed modes; an empty list is enumerated first.
     int Count();
     TDirectDrawDisplayMode* Mode(int Index);
-    // The first listed mode of that size and depth, -1 when none (the list as it is now).
-    int IndexOf(int Width, int Height, int BitsPerPixel) const;
+    // The first listed mode of that size and depth, -1 when none (an empty list is enumerated
+    // first).
+    int IndexOf(int Width, int Height, int BitsPerPixel);
     // Lists the modes of the screen's DirectDraw object again.
     void EnumModes();
     // Empties the list; the next use enumerates again.

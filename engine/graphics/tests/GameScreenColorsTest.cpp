@@ -75,7 +75,7 @@ void expectLayout(TGameScreen* screen, const Layout& layout) {
 
 // The table follows the layout of the back buffer: built for 5-6-5, again for 5-5-5.
 TEST_F(GameScreenTest, SixteenBitTableFollowsTheLayout) {
-    start({.BitsPerPixel = 16});
+    start(ScreenSetup().Depth(16));
     expectLayout(screen, {{5, 6, 5},
                           {3, 2, 3},
                           {{0xFFFF, 0x00F8FCF8}, {0x001F, 0x000000F8}, {0xF800, 0x00F80000}}});
@@ -195,11 +195,11 @@ TEST_F(GameScreenTest, QueriesOfAnInitializedScreen) {
 }
 
 TEST_F(GameScreenTest, PaletteAnimationNeedsAnEightBitFullScreen) {
-    start({.FullScreen = false});
+    start(ScreenSetup().Windowed());
     EXPECT_FALSE(screen->CanAnimatePalette());
     delete form;
     form = nullptr;
-    start({.BitsPerPixel = 16});
+    start(ScreenSetup().Depth(16));
     EXPECT_FALSE(screen->CanAnimatePalette());
 }
 

@@ -21,10 +21,9 @@ TEST_P(ListenerProtocol, SendsItsNotificationsInOrder) {
     const ListenerCase& c = GetParam();
     make();
     if (c.initializedFirst) show();
-    Journal journal;
-    ScreenEvents events(screen, journal);
-    ScreenJournal a("A", journal);
-    ScreenJournal b("B", journal);
+    watchEvents();
+    ScreenJournal& a = listener("A");
+    ScreenJournal& b = listener("B");
     c.act(screen, a, b);
     EXPECT_EQ(journal, c.expected);
 }
@@ -79,8 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GameScreenTest, ThreeListenersAreCalledNewestFirst) {
     make();
-    Journal journal;
-    ScreenJournal a("A", journal), b("B", journal), c("C", journal);
+    ScreenJournal& a = listener("A");
+    ScreenJournal& b = listener("B");
+    ScreenJournal& c = listener("C");
     for (ScreenJournal* listener : {&a, &b, &c}) screen->RegisterListener(listener->Listener());
     screen->NotifyListeners(snRestore);
     EXPECT_EQ(journal, (Journal{"C snRestore", "B snRestore", "A snRestore"}));
@@ -90,8 +90,8 @@ TEST_F(GameScreenTest, ThreeListenersAreCalledNewestFirst) {
 // surfaces; the failure comes out once everything is released.
 TEST_F(GameScreenTest, FailingFinalizeListenerKeepsTheOthersCalled) {
     start();
-    Journal journal;
-    ScreenJournal older("Older", journal), failing("Failing", journal);
+    ScreenJournal& older = listener("Older");
+    ScreenJournal& failing = listener("Failing");
     TDirectDrawSurface* picture = nullptr;
     older.onNotify = [&](TScreenNotification n) {
         if (n == snInitialize) picture = new TDirectDrawSurface(screen, 8, 8);
@@ -120,8 +120,8 @@ TEST_F(GameScreenTest, FailingFinalizeListenerKeepsTheOthersCalled) {
 // Other passes end at a failing listener.
 TEST_F(GameScreenTest, FailingListenerEndsAnOrdinaryPass) {
     make();
-    Journal journal;
-    ScreenJournal older("Older", journal), failing("Failing", journal);
+    ScreenJournal& older = listener("Older");
+    ScreenJournal& failing = listener("Failing");
     failing.raiseOn = snRestore;
     screen->RegisterListener(older.Listener());
     screen->RegisterListener(failing.Listener());
@@ -133,8 +133,10 @@ TEST_F(GameScreenTest, FailingListenerEndsAnOrdinaryPass) {
 // not called, nobody is called twice, and one registered meanwhile is not called by the pass.
 TEST_F(GameScreenTest, PassSkipsListenersThatLeftAndCallsNobodyTwice) {
     make();
-    Journal journal;
-    ScreenJournal a("A", journal), b("B", journal), c("C", journal), late("Late", journal);
+    ScreenJournal& a = listener("A");
+    ScreenJournal& b = listener("B");
+    ScreenJournal& c = listener("C");
+    ScreenJournal& late = listener("Late");
     c.onNotify = [&](TScreenNotification) {
         screen->UnregisterListener(a.Listener());
         screen->UnregisterListener(c.Listener());
@@ -148,8 +150,8 @@ TEST_F(GameScreenTest, PassSkipsListenersThatLeftAndCallsNobodyTwice) {
 // The screen's end: listeners hear snDestroy after the finalization, and may leave meanwhile.
 TEST_F(GameScreenTest, DestroyTellsEveryListenerAfterTheFinalization) {
     start();
-    Journal journal;
-    ScreenJournal a("A", journal), b("B", journal);
+    ScreenJournal& a = listener("A");
+    ScreenJournal& b = listener("B");
     TGameScreen* screenSeen = screen;
     b.onNotify = [&](TScreenNotification n) {
         if (n == snDestroy) screenSeen->UnregisterListener(b.Listener());
@@ -164,8 +166,7 @@ TEST_F(GameScreenTest, DestroyTellsEveryListenerAfterTheFinalization) {
 
 TEST_F(GameScreenTest, ScreenNeverInitializedSendsOnlyDestroy) {
     make();
-    Journal journal;
-    ScreenJournal a("A", journal);
+    ScreenJournal& a = listener("A");
     screen->RegisterListener(a.Listener());
     delete form;
     form = nullptr;

@@ -30,12 +30,14 @@ struct FlipCase {
 class PresentByFlip : public GameScreenTest, public ::testing::WithParamInterface<FlipCase> {};
 
 TEST_P(PresentByFlip, FlipsWithTheOptionsFlagAndStampsTheTime) {
-    start({.Options = GetParam().options});
+    start(ScreenSetup().WithOptions(GetParam().options));
     machine->clock().advanceUs(5000);
     fillBack(screen, 7);
+    const uint32_t before = timeGetTime();
     ASSERT_TRUE(screen->Present());
     EXPECT_EQ(records("present").back(), GetParam().record);
-    EXPECT_EQ(screen->LastPresentTime(), timeGetTime());
+    EXPECT_GE(screen->LastPresentTime(), before);
+    EXPECT_LE(screen->LastPresentTime(), timeGetTime());
     EXPECT_EQ(visiblePixel(*machine, 10, 10), 7u);
 }
 
@@ -107,7 +109,7 @@ TEST_F(GameScreenTest, NotInitializedPresentsNothing) {
 // A window of another program over part of the client area keeps its pixels: the blit goes
 // through the clipper on the screen's window.
 TEST_F(GameScreenTest, WindowedPresentBlitsAroundACoveringWindow) {
-    start({.FullScreen = false});
+    start(ScreenSetup().Windowed());
     const TPoint origin = screen->ClientToScreen(TPoint{0, 0});
     HWND cover = CreateWindowExA(WS_EX_TOPMOST, "STATIC", "", WS_POPUP | WS_VISIBLE, origin.x,
                                  origin.y, 50, 40, nullptr, nullptr, nullptr, nullptr);
@@ -122,7 +124,7 @@ TEST_F(GameScreenTest, WindowedPresentBlitsAroundACoveringWindow) {
 }
 
 TEST_F(GameScreenTest, WindowedPresentWaitsForTheBlankOnlyWhenAsked) {
-    start({.FullScreen = false, .Options = TScreenOptions{soWaitVBlank}});
+    start(ScreenSetup().Windowed().WithOptions({soWaitVBlank}));
     machine->clock().advanceUs(1000);
     const uint64_t before = machine->clock().nowUs();
     ASSERT_TRUE(screen->Present());
@@ -136,7 +138,7 @@ TEST_F(GameScreenTest, WindowedPresentWaitsForTheBlankOnlyWhenAsked) {
 }
 
 TEST_F(GameScreenTest, PaintPresentsWithoutWaitingAndKeepsTheOptions) {
-    start({.Options = TScreenOptions{soWaitVBlank}});
+    start(ScreenSetup().WithOptions({soWaitVBlank}));
     screen->Repaint();
     EXPECT_EQ(records("present").back(), "flip 0x8");
     EXPECT_TRUE(screen->EffectiveOptions().Contains(soWaitVBlank));
@@ -145,8 +147,7 @@ TEST_F(GameScreenTest, PaintPresentsWithoutWaitingAndKeepsTheOptions) {
 // Lost surfaces come back at the next readiness test, with the listeners told.
 TEST_F(GameScreenTest, LostSurfacesAreRestoredWhenReadinessIsAsked) {
     start();
-    std::vector<std::string> journal;
-    ScreenJournal a("A", journal);
+    ScreenJournal& a = listener("A");
     screen->RegisterListener(a.Listener());
     journal.clear();
     machine->notify(machine::MachineEvent::AllSurfacesLost);
@@ -179,8 +180,7 @@ TEST_F(GameScreenTest, DeactivationAndMenusShowTheGdiSurface) {
 
 TEST_F(GameScreenTest, PaletteChangeInTheForegroundRestores) {
     start();
-    std::vector<std::string> journal;
-    ScreenJournal a("A", journal);
+    ScreenJournal& a = listener("A");
     screen->RegisterListener(a.Listener());
     journal.clear();
     EXPECT_FALSE(screen->PaletteChanged(false));

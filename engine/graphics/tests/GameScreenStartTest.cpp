@@ -52,6 +52,14 @@ const std::vector<std::string> kRestorePass = {
     "IDirectDrawPalette::SetEntries",
 };
 
+// Back buffers of the flip chain: the members after its front.
+int chainBackBuffers() {
+    int members = 0;
+    for (const auto& surface : standin::ddraw::surfaces())
+        if (surface.caps.dwCaps & DDSCAPS_FLIP) ++members;
+    return std::max(members - 1, 0);
+}
+
 std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -94,10 +102,15 @@ class StartSequence : public GameScreenTest, public ::testing::WithParamInterfac
 TEST_P(StartSequence, MakesItsSurfacesInOrderAndEndsWithTheRestorePass) {
     const StartCase& c = GetParam();
     if (c.memory) machine->profile().set("display.memory", std::to_string(c.memory));
-    make({.FullScreen = c.fullScreen, .TripleBuffering = c.triple});
+    make(ScreenSetup().Windowed(!c.fullScreen).Triple(c.triple));
     screen->SetSingleBuffer(c.single);
-    std::vector<std::string> journal;
-    ScreenEvents events(screen, journal);
+    // What comes after the start (the form's activation) is not part of it.
+    ScreenJournal& start = listener("Start");
+    start.onNotify = [](TScreenNotification n) {
+        if (n == snInitialize) standin::ddraw::recordCalls(false);
+    };
+    screen->RegisterListener(start.Listener());
+    watchEvents();
     standin::ddraw::recordCalls(true);
     show();
 
@@ -107,7 +120,10 @@ TEST_P(StartSequence, MakesItsSurfacesInOrderAndEndsWithTheRestorePass) {
     EXPECT_NE(records("coop").back().find(c.coop), std::string::npos) << records("coop").back();
     EXPECT_EQ(screen->SurfaceCount(), c.surfaces);
     EXPECT_EQ(screen->BackBuffer() == screen->PrimarySurface(), c.single);
-    EXPECT_EQ(journal, (std::vector<std::string>{"OnRestoreSurface", "OnInitialize"}));
+    ASSERT_GE(journal.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(journal.begin(), journal.begin() + 4),
+              (std::vector<std::string>{"Start snRestore", "OnRestoreSurface", "Start snInitialize",
+                                        "OnInitialize"}));
     const auto back = standin::ddraw::surfaceInfo(screen->BackBuffer()->Surface());
     ASSERT_TRUE(back);
     EXPECT_EQ(back->memory, c.backMemory);
@@ -116,23 +132,28 @@ TEST_P(StartSequence, MakesItsSurfacesInOrderAndEndsWithTheRestorePass) {
         EXPECT_EQ(records("mode").back().rfind("640x480x8", 0), 0u) << records("mode").back();
         EXPECT_EQ(screen->BackWidth(), 640);
         EXPECT_EQ(screen->BackHeight(), 480);
-        int chain = 0;
-        for (const auto& surface : standin::ddraw::surfaces())
-            if (surface.caps.dwCaps & DDSCAPS_BACKBUFFER) ++chain;
-        EXPECT_EQ(chain, c.backBuffers);
+        EXPECT_EQ(chainBackBuffers(), c.backBuffers);
     } else {
         EXPECT_EQ(screen->BackWidth(), screen->ClientWidth());
         EXPECT_EQ(screen->BackHeight(), screen->ClientHeight());
     }
 }
 
+// The desktop runs at 16 bits per pixel: its surfaces take no palette.
 const std::vector<std::string> kWindowedOpening = {
     "IDirectDraw2::CreateSurface",       "IDirectDraw2::CreateClipper",
     "IDirectDrawClipper::SetHWnd",       "IDirectDrawSurface2::SetClipper",
-    "IDirectDraw2::CreatePalette",       "IDirectDrawSurface2::SetPalette",
+    "IDirectDraw2::CreatePalette",       "IDirectDrawSurface2::SetPalette failed",
 };
-const std::vector<std::string> kWindowedBack = {
-    "IDirectDraw2::CreateSurface", "IDirectDrawSurface2::SetPalette", "IDirectDrawSurface2::Blt"};
+const std::vector<std::string> kWindowedBack = {"IDirectDraw2::CreateSurface",
+                                                "IDirectDrawSurface2::SetPalette failed",
+                                                "IDirectDrawSurface2::Blt"};
+const std::vector<std::string> kWindowedRestorePass = {
+    "IDirectDrawSurface2::Restore",           "IDirectDrawSurface2::Restore",
+    "IDirectDrawSurface2::Blt",               "IDirectDrawSurface2::Blt",
+    "IDirectDrawSurface2::SetPalette failed", "IDirectDrawSurface2::SetPalette failed",
+    "IDirectDrawPalette::SetEntries",
+};
 
 INSTANTIATE_TEST_SUITE_P(
     GameScreen, StartSequence,
@@ -155,19 +176,19 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"FullScreenTripleWithoutRoom", true, false, true, 640 * 480 * 2, kOpening +
                   kFullScreenChain + kRestorePass, "0x51", 2, 1, MemoryKind::Video},
         StartCase{"Windowed", false, false, false, 0,
-                  kOpening + kWindowedOpening + kWindowedBack + kRestorePass, "0x8", 2, 0,
+                  kOpening + kWindowedOpening + kWindowedBack + kWindowedRestorePass, "0x8", 2, 0,
                   MemoryKind::Video},
         // No video memory for the back buffer: again in system memory.
         StartCase{"WindowedRetry", false, false, false, 1,
                   kOpening + kWindowedOpening +
                       std::vector<std::string>{"IDirectDraw2::CreateSurface failed"} +
-                      kWindowedBack + kRestorePass,
+                      kWindowedBack + kWindowedRestorePass,
                   "0x8", 2, 0, MemoryKind::System}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameScreenTest, WindowedRetryMarksTheBackBufferAsSystemMemory) {
     machine->profile().set("display.memory", "1");
-    start({.FullScreen = false});
+    start(ScreenSetup().Windowed());
     EXPECT_TRUE(screen->BackBuffer()->SystemMemory());
 }
 
@@ -175,13 +196,13 @@ TEST_F(GameScreenTest, WindowedRetryMarksTheBackBufferAsSystemMemory) {
 // worked out for a window: the start goes without DDSCL_ALLOWREBOOT. Options set after
 // FullScreen take effect.
 TEST_F(GameScreenTest, OptionsLeftAtTheirDefaultStartWithoutReboot) {
-    start({.FullScreen = true});
+    start(ScreenSetup());
     EXPECT_EQ(screen->Options(), (TScreenOptions{soAllowReboot, soWaitVBlank}));
     EXPECT_EQ(screen->EffectiveOptions(), (TScreenOptions{soWaitVBlank}));
     EXPECT_NE(records("coop").back().find("0x51"), std::string::npos);
     delete form;
     form = nullptr;
-    start({.FullScreen = true, .Options = TScreenOptions{soAllowReboot, soWaitVBlank}});
+    start(ScreenSetup().WithOptions({soAllowReboot, soWaitVBlank}));
     EXPECT_NE(records("coop").back().find("0x53"), std::string::npos) << records("coop").back();
 }
 
@@ -189,10 +210,9 @@ TEST_F(GameScreenTest, FinalizeReleasesEverythingAndPutsThePlacementBack) {
     start();
     const RECT before{40, 30, 360, 270};
     EXPECT_EQ(form->Width(), 640) << "the exclusive mode covers the display";
-    std::vector<std::string> journal;
-    ScreenEvents events(screen, journal);
-    ScreenJournal listener("A", journal);
-    screen->RegisterListener(listener.Listener());
+    watchEvents();
+    ScreenJournal& a = listener("A");
+    screen->RegisterListener(a.Listener());
     journal.clear();
     screen->Finalize();
     EXPECT_FALSE(screen->Initialized());
@@ -247,13 +267,15 @@ TEST_P(FatalStart, LeavesNothingAliveAndShowsItsBox) {
     const FatalCase& c = GetParam();
     if (*c.fault) machine->faults().failNext(c.fault, DDERR_GENERIC);
     if (*c.modes) machine->profile().set("display.modes", c.modes);
-    start({.Width = c.width});
+    machine->answers("box").push_back({"OK"});
+    start(ScreenSetup().Wide(c.width));
     EXPECT_FALSE(screen->Initialized());
     EXPECT_EQ(liveCount(), 0);
     EXPECT_EQ(screen->SurfaceCount(), 0);
     const auto boxes = records("box");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find(c.box), std::string::npos) << boxes[0];
+    Application->ProcessMessages();
     EXPECT_EQ(Application->Terminated(), c.terminates);
     // Showing the form again does not try again.
     form->Hide();
@@ -286,23 +308,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GameScreenTest, MissingLibraryIsReportedAndTheProgramGoesOn) {
     machine->faults().failNext("LoadLibrary", 126);
+    machine->answers("box").push_back({"OK"});
     start();
     EXPECT_FALSE(screen->Initialized());
     const auto boxes = records("box");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("Cannot load DDraw.dll."), std::string::npos) << boxes[0];
+    Application->ProcessMessages();
     EXPECT_FALSE(Application->Terminated());
 }
 
+// The resize comes from the form's sizing, so the application's handling shows the error.
 TEST_F(GameScreenTest, BothBackBufferMemoriesRefusedFinalizesTheWindowedScreen) {
-    start({.FullScreen = false});
+    start(ScreenSetup().Windowed());
     machine->faults().failNext("IDirectDraw2::CreateSurface", DDERR_OUTOFMEMORY, 2);
-    try {
-        screen->SetBounds(0, 0, 200, 100);
-        FAIL() << "no exception";
-    } catch (const EGameScreenError& e) {
-        EXPECT_EQ(e.Message(), "Unable to create Surface object.");
-    }
+    machine->answers("box").push_back({"OK"});
+    form->SetClientWidth(200);
+    const auto boxes = records("box");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Unable to create Surface object."), std::string::npos) << boxes[0];
     EXPECT_FALSE(screen->Initialized());
     EXPECT_EQ(liveCount(), 0);
 }
@@ -311,9 +335,8 @@ TEST_F(GameScreenTest, BothBackBufferMemoriesRefusedFinalizesTheWindowedScreen) 
 // a listed mode the driver then refuses fails after the finalization.
 TEST_F(GameScreenTest, ReinitializationChecksTheModeFirst) {
     start();
-    std::vector<std::string> journal;
-    ScreenJournal listener("A", journal);
-    screen->RegisterListener(listener.Listener());
+    ScreenJournal& a = listener("A");
+    screen->RegisterListener(a.Listener());
     journal.clear();
     machine->profile().set("display.modes", "640x480x8,800x600x16");
     screen->Display()->SetWidth(1024);
@@ -347,23 +370,19 @@ TEST_F(GameScreenTest, ReinitializationChecksTheModeFirst) {
 
 TEST_F(GameScreenTest, TripleBufferingChangeReinitializes) {
     start();
-    std::vector<std::string> journal;
-    ScreenJournal listener("A", journal);
-    screen->RegisterListener(listener.Listener());
+    ScreenJournal& a = listener("A");
+    screen->RegisterListener(a.Listener());
     journal.clear();
     screen->SetTripleBuffering(false);
     EXPECT_TRUE(journal.empty());
     screen->SetTripleBuffering(true);
     EXPECT_EQ(journal,
               (std::vector<std::string>{"A snFinalize", "A snRestore", "A snInitialize"}));
-    int chain = 0;
-    for (const auto& surface : standin::ddraw::surfaces())
-        if (surface.caps.dwCaps & DDSCAPS_BACKBUFFER) ++chain;
-    EXPECT_EQ(chain, 2);
+    EXPECT_EQ(chainBackBuffers(), 2);
 }
 
 TEST_F(GameScreenTest, WindowedResizeMakesANewBackBufferOfTheNewSize) {
-    start({.FullScreen = false});
+    start(ScreenSetup().Windowed());
     TDirectDrawSurface* back = screen->BackBuffer();
     form->SetClientWidth(200);
     EXPECT_EQ(screen->BackBuffer(), back);
@@ -382,7 +401,7 @@ TEST_F(GameScreenTest, FullScreenResizeChangesNothing) {
 }
 
 TEST_F(GameScreenTest, SizeBeforeTheFirstStartIsStoredAsItIs) {
-    make({.FullScreen = false});
+    make(ScreenSetup().Windowed());
     screen->SetAlign(alNone);
     screen->SetBounds(0, 0, 0, 70);
     EXPECT_EQ(screen->BackWidth(), 0);
@@ -391,8 +410,7 @@ TEST_F(GameScreenTest, SizeBeforeTheFirstStartIsStoredAsItIs) {
 
 TEST_F(GameScreenTest, ClosingTheFormFinalizesFirst) {
     start();
-    std::vector<std::string> journal;
-    ScreenEvents events(screen, journal);
+    watchEvents();
     form->SetOnClose(nullptr);
     bool initializedWhenClosing = true;
     struct CloseSpy : TObject {
@@ -440,7 +458,7 @@ TEST_F(GameScreenTest, FirstScreenIsTheDefaultAndStaysItWhenItLetsGo) {
 
 TEST_F(GameScreenTest, ScreenOfAnotherDesktopDepthHasTheSystemPalette) {
     machine->profile().set("desktop.mode", "1024x768x32");
-    make({.FullScreen = false});
+    make(ScreenSetup().Windowed());
     TPaletteEntries system{};
     HDC dc = GetDC(nullptr);
     GetSystemPaletteEntries(dc, 0, 256, system.data());

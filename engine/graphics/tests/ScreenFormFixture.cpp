@@ -11,7 +11,6 @@ TScreenForm::TScreenForm(TComponent* AOwner) : TGameForm(AOwner) {
     SetBounds(40, 30, 320, 240);
     GameScreen1 = resource.Add<TGameScreen>("GameScreen1", this);
     GameScreen1->SetAlign(alClient);
-    if (!Next.AutoInitialize) GameScreen1->SetAutoInitialize(false);
     GameScreen1->Display()->SetBitsPerPixel(Next.BitsPerPixel);
     GameScreen1->Display()->SetHeight(Next.Height);
     GameScreen1->Display()->SetWidth(Next.Width);
@@ -40,6 +39,8 @@ void GameScreenTest::SetUp() { machine = &machine::Machine::resetForTest(); }
 void GameScreenTest::TearDown() {
     delete form;
     form = nullptr;
+    listeners_.clear();
+    events_.reset();
     FreeLoadedLibraries();
     EXPECT_EQ(liveCount(), 0) << "DirectDraw objects outlive the screen";
     EXPECT_EQ(standin::ddraw::protocolWarnings(), 0u);
@@ -71,3 +72,10 @@ std::vector<std::string> GameScreenTest::callNames() const {
     for (const auto& call : standin::ddraw::calls()) names.push_back(call.api);
     return names;
 }
+
+ScreenJournal& GameScreenTest::listener(const std::string& Name) {
+    listeners_.push_back(std::make_unique<ScreenJournal>(Name, journal));
+    return *listeners_.back();
+}
+
+void GameScreenTest::watchEvents() { events_ = std::make_unique<ScreenEvents>(screen, journal); }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,7 +22,27 @@ struct ScreenSetup {
     int BitsPerPixel = 8;
     bool TripleBuffering = false;
     std::optional<TScreenOptions> Options;
-    bool AutoInitialize = true;
+
+    ScreenSetup& Windowed(bool Value = true) {
+        FullScreen = !Value;
+        return *this;
+    }
+    ScreenSetup& Wide(int Value) {
+        Width = Value;
+        return *this;
+    }
+    ScreenSetup& Depth(int Value) {
+        BitsPerPixel = Value;
+        return *this;
+    }
+    ScreenSetup& Triple(bool Value = true) {
+        TripleBuffering = Value;
+        return *this;
+    }
+    ScreenSetup& WithOptions(TScreenOptions Value) {
+        Options = Value;
+        return *this;
+    }
 };
 
 class TScreenForm : public TGameForm {
@@ -77,8 +99,17 @@ protected:
     // The DirectDraw calls recorded since the last clear, as "api args => result".
     std::vector<std::string> callNames() const;
     int liveCount() const { return int(standin::ddraw::liveObjects().size()); }
+    // A listener writing to journal, not registered yet; it lives until the form is gone.
+    ScreenJournal& listener(const std::string& Name);
+    // The screen's three events written to journal.
+    void watchEvents();
 
     machine::Machine* machine = nullptr;
+    std::vector<std::string> journal;
     TScreenForm* form = nullptr;
     TGameScreen* screen = nullptr;
+
+private:
+    std::vector<std::unique_ptr<ScreenJournal>> listeners_;
+    std::unique_ptr<ScreenEvents> events_;
 };
