@@ -190,3 +190,20 @@ TEST_F(GameScreenTest, PaletteChangeInTheForegroundRestores) {
 }
 
 } // namespace
+
+namespace {
+
+// A driver that keeps its back buffers in system memory: the back buffer is marked as such,
+// stays in the flip chain, and every drawn frame reaches the display.
+TEST_F(GameScreenTest, BackBufferInSystemMemoryStaysInTheFlipChain) {
+    machine->profile().set("ddraw.system_back_buffers", "true");
+    start();
+    EXPECT_TRUE(screen->BackBuffer()->SystemMemory());
+    for (uint32_t frame = 1; frame <= 3; ++frame) {
+        screen->BackBuffer()->Fill(frame);
+        ASSERT_TRUE(screen->Present());
+        EXPECT_EQ(visiblePixel(*machine, 20, 20), frame);
+    }
+}
+
+} // namespace
