@@ -207,3 +207,52 @@ TEST_F(GameScreenTest, BackBufferInSystemMemoryStaysInTheFlipChain) {
 }
 
 } // namespace
+
+namespace {
+
+// A window made again for the screen takes the clipper and the cooperative level along.
+TEST_F(GameScreenTest, NewWindowOfTheScreenTakesClipperAndCooperativeLevel) {
+    start(ScreenSetup().Windowed());
+    const size_t levels = records("coop").size();
+    HWND old = screen->Handle();
+    form->SetBorderStyle(bsSingle);
+    ASSERT_NE(screen->Handle(), old);
+    EXPECT_EQ(records("coop").size(), levels + 1);
+    fillBack(screen, 0x4321);
+    ASSERT_TRUE(screen->Present());
+    const TPoint origin = screen->ClientToScreen(TPoint{0, 0});
+    EXPECT_EQ(visiblePixel(*machine, origin.x + 5, origin.y + 5), 0x4321u);
+}
+
+TEST_F(GameScreenTest, DesignedScreenShowsAHatchedFrameWithItsClassName) {
+    make(ScreenSetup().Windowed());
+    auto* designed = new TGameScreen(form);
+    designed->SetDesigning(true);
+    designed->SetParent(form);
+    designed->SetBounds(0, 0, 200, 100);
+    designed->BringToFront();
+    show();
+    designed->Repaint();
+    EXPECT_FALSE(designed->Initialized());
+    const TPoint origin = designed->ClientToScreen(TPoint{0, 0});
+    const machine::PixelBuffer shown = machine->display().visibleSurface();
+    auto rgb = [&](int x, int y) {
+        return machine::rawToRgb(shown.format,
+                                 machine::readPixel(shown.format, shown.row(origin.y + y),
+                                                    origin.x + x));
+    };
+    int hatch = 0, white = 0, text = 0;
+    for (int y = 2; y < 98; ++y)
+        for (int x = 2; x < 198; ++x) {
+            const uint32_t c = rgb(x, y);
+            hatch += c != 0 && c != 0xFFFFFF;
+            white += c == 0xFFFFFF;
+            text += c == 0 && y > 40 && y < 60;
+        }
+    EXPECT_GT(hatch, 500) << "the button-face hatching";
+    EXPECT_GT(white, 500) << "over white";
+    EXPECT_GT(text, 30) << "the class name in the middle";
+    EXPECT_EQ(rgb(0, 0), 0u) << "the dashed frame starts at the corner";
+}
+
+} // namespace
