@@ -108,9 +108,7 @@ TEST_F(DisplayModes, SetModeKeepsTheValuesOnlyWhenTheDriverAgrees) {
 }
 
 TEST_F(DisplayModes, AScreenNeverInitializedHasNoModesAndSetsNone) {
-    ScreenSetup setup;
-    setup.AutoInitialize = false;
-    start(setup);
+    make(); // not shown: nothing initializes it
     EXPECT_EQ(screen->Display()->Count(), 0);
     EXPECT_FALSE(screen->Display()->SetMode(640, 480, 8));
     EXPECT_EQ(screen->LastResult(), DDERR_NOTINITIALIZED);

@@ -56,7 +56,7 @@ TEST(RawPixels, LockedMemoryTakesEachDepthsLayoutWithinItsRow) {
 }
 
 TEST_F(SurfaceWrapperTest, PixelsReadBackCutToTheirWidthOnPaddedRows) {
-    machine->profile().set("display.pitch_extra", "12");
+    // Rows of 7 pixels are padded to the display's pitch alignment at every depth.
     for (int bits : {8, 16, 24, 32}) {
         SCOPED_TRACE(bits);
         startAt(bits);

@@ -66,9 +66,7 @@ TEST_F(SurfaceWrapperTest, AConstructorThatCannotMakeItsSurfaceLeavesTheListAgai
 }
 
 TEST_F(SurfaceWrapperTest, AScreenNeverInitializedMakesNoSurface) {
-    ScreenSetup setup;
-    setup.AutoInitialize = false;
-    start(setup);
+    make(); // not shown: nothing initializes it
     EXPECT_EQ(raisedBy([&] { surface(10, 10); }), "ECannotCreateError: Unable to create Surface object.");
     EXPECT_EQ(screen->SurfaceCount(), 0);
     EXPECT_EQ(screen->LastResult(), DDERR_NOTINITIALIZED);
