@@ -7,10 +7,7 @@
 #include "DirectDrawDisplay.h"
 #include "DirectDrawPalette.h"
 #include "DirectDrawSurface.h"
+#include "GameScreen.h"
 #include "GraphicsErrors.h"
 #include "PaletteColors.h"
 #include "SurfaceCanvas.h"
-
-#if __has_include("GameScreen.h")
-#include "GameScreen.h"
-#endif
