@@ -37,6 +37,7 @@ Profile Profile::defaults() {
     p.set("display.refresh_reported", "auto");
     p.set("display.pitch_align", "8");
     p.set("display.pitch_extra", "0");
+    p.set("ddraw.system_back_buffers", "false");
     p.set("desktop.mode", "1024x768x16");
     p.set("desktop.background", "0x008080");
     p.set("system.palette_use", "static");
