@@ -19,7 +19,7 @@
 
 #include <unistd.h>
 
-using namespace vcl;
+using namespace standin::vcl;
 
 namespace {
 
@@ -62,7 +62,7 @@ public:
 };
 
 void present(benchmark::State& state, const ScreenCase& Case) {
-    machine::Machine::resetForTest();
+    standin::machine::Machine::resetForTest();
     TBenchForm form(nullptr, Case);
     form.Show();
     HWND cover = nullptr;

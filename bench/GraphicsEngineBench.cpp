@@ -21,7 +21,7 @@
 
 #include <unistd.h>
 
-using namespace vcl;
+using namespace standin::vcl;
 
 namespace {
 
@@ -203,7 +203,7 @@ void printSummary(const std::map<std::string, double>& us) {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    machine::Machine::resetForTest();
+    standin::machine::Machine::resetForTest();
     TGameForm* form = nullptr;
     Application->CreateForm(form);
     auto* screen = new TGameScreen(form);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-using namespace vcl;
+using namespace standin::vcl;
 
 namespace {
 

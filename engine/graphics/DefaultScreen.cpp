@@ -5,7 +5,7 @@
 TGameScreen* DefaultGameScreen = nullptr;
 
 TGameScreen* GetGameScreen() {
-    if (!DefaultGameScreen) throw vcl::Exception("No game screen created.");
+    if (!DefaultGameScreen) throw standin::vcl::Exception("No game screen created.");
     return DefaultGameScreen;
 }
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-using namespace vcl;
+using namespace standin::vcl;
 
 TDirectDrawClipper::TDirectDrawClipper(TGameScreen* Screen) : FScreen(Screen) {
     FScreen->ClipperList().push_back(this);

@@ -20,7 +20,7 @@ public:
     ~TDirectDrawClipper() override;
 
     // Clips to the rectangles, in the order given.
-    void SetClipRects(std::span<const vcl::TRect> Rects);
+    void SetClipRects(std::span<const standin::vcl::TRect> Rects);
     // Follows the visible part of the window.
     void SetHWnd(HWND Wnd);
 

@@ -4,7 +4,7 @@
 #include "GameScreen.h"
 #include "GraphicsErrors.h"
 
-using namespace vcl;
+using namespace standin::vcl;
 
 namespace {
 

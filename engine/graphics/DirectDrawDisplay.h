@@ -7,9 +7,9 @@
 class TGameScreen;
 
 // One mode as the driver reported it.
-class TDirectDrawDisplayMode : public vcl::TCollectionItem {
+class TDirectDrawDisplayMode : public standin::vcl::TCollectionItem {
 public:
-    using vcl::TCollectionItem::TCollectionItem;
+    using standin::vcl::TCollectionItem::TCollectionItem;
 
     int Width() const { return int(Description.dwWidth); }
     int Height() const { return int(Description.dwHeight); }
@@ -18,14 +18,14 @@ public:
     DDSURFACEDESC Description{};
 };
 
-class TDirectDrawDisplay : public vcl::TPersistent {
+class TDirectDrawDisplay : public standin::vcl::TPersistent {
 public:
     // 640 x 480 x 8 and no modes listed yet. Screen may be nil.
     explicit TDirectDrawDisplay(TGameScreen* Screen);
     ~TDirectDrawDisplay() override;
 
     // From another display: width, height and depth as they are, unchecked.
-    void Assign(vcl::TPersistent* Source) override;
+    void Assign(standin::vcl::TPersistent* Source) override;
 
     int BitsPerPixel() const { return FBitsPerPixel; }
     // 8, 16, 24 or 32; EDirectDrawError "Bit count must be 8, 16, 24 or 32." otherwise, with
@@ -54,6 +54,6 @@ private:
     int FBitsPerPixel = 8;
     TGameScreen* FScreen;
     int FHeight = 480;
-    vcl::TCollection FModes;
+    standin::vcl::TCollection FModes;
     int FWidth = 640;
 };

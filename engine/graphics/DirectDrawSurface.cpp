@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-using namespace vcl;
+using namespace standin::vcl;
 
 namespace {
 

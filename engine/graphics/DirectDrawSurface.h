@@ -22,7 +22,7 @@ using enum TPicMemoryTypes;
 
 enum class TMirrorMode { mmLeftRight, mmUpDown };
 using enum TMirrorMode;
-using TMirrorModes = vcl::TSet<TMirrorMode, uint8_t>;
+using TMirrorModes = standin::vcl::TSet<TMirrorMode, uint8_t>;
 
 class TDirectDrawSurface : public TDirectX {
 public:
@@ -34,7 +34,7 @@ public:
 
     // nil empties; a graphic or picture is drawn in at its own size; another surface wrapper is
     // duplicated (sharing its memory); anything else raises EConvertError.
-    void Assign(vcl::TPersistent* Source) override;
+    void Assign(standin::vcl::TPersistent* Source) override;
 
     // A new surface of that size, first in video memory unless SystemMemory asks otherwise, then
     // in system memory; ECannotCreateError "Unable to create Surface object." when neither holds
@@ -51,20 +51,20 @@ public:
     // A change re-creates an existing surface, empty, in the other memory and fires OnRecreate.
     void SetSystemMemory(bool Value);
 
-    bool Blt(vcl::TRect* DestRect, vcl::TRect* SrcRect, DWORD Flags, DDBLTFX* BltFx,
+    bool Blt(standin::vcl::TRect* DestRect, standin::vcl::TRect* SrcRect, DWORD Flags, DDBLTFX* BltFx,
              TDirectDrawSurface* Source);
-    bool BltFast(int X, int Y, vcl::TRect* SrcRect, DWORD Flags, TDirectDrawSurface* Source);
+    bool BltFast(int X, int Y, standin::vcl::TRect* SrcRect, DWORD Flags, TDirectDrawSurface* Source);
     // The bytes a blit of R moves at the depth of the screen's requested display mode.
-    int64_t BlitSize(const vcl::TRect& R) const;
+    int64_t BlitSize(const standin::vcl::TRect& R) const;
     // SrcRect of Source at (X, Y), unscaled, clipped to both surfaces.
-    bool Draw(int X, int Y, const vcl::TRect& SrcRect, TDirectDrawSurface* Source,
+    bool Draw(int X, int Y, const standin::vcl::TRect& SrcRect, TDirectDrawSurface* Source,
               TMirrorModes Mirror, bool Transparent);
     // Cuts two rectangles of equal size against their bounds, keeping them aligned; False when
     // nothing is left.
-    static bool ClipBlit(vcl::TRect& DestRect, vcl::TRect& SrcRect, const vcl::TRect& DestBounds,
-                         const vcl::TRect& SrcBounds);
+    static bool ClipBlit(standin::vcl::TRect& DestRect, standin::vcl::TRect& SrcRect, const standin::vcl::TRect& DestBounds,
+                         const standin::vcl::TRect& SrcBounds);
     // SrcRect of Source scaled into DestRect; DirectDraw clips.
-    bool StretchDraw(const vcl::TRect& DestRect, const vcl::TRect& SrcRect,
+    bool StretchDraw(const standin::vcl::TRect& DestRect, const standin::vcl::TRect& SrcRect,
                      TDirectDrawSurface* Source, bool Transparent);
     // The whole surface in one raw pixel value.
     bool Fill(uint32_t Color);
@@ -73,7 +73,7 @@ public:
     void SetTransparentColor(uint32_t Color);
     bool Restore();
     // Desc.dwSize set by the caller; on success Desc holds pitch, format and address.
-    bool Lock(vcl::TRect* Rect, DDSURFACEDESC& Desc);
+    bool Lock(standin::vcl::TRect* Rect, DDSURFACEDESC& Desc);
     void Unlock(void* Ptr);
     void SetPalette(TDirectDrawPalette* Palette);
     TDirectDrawClipper* Clipper() const { return FClipper; }
@@ -82,23 +82,23 @@ public:
     bool HasClipper() const { return FHasClipper; }
 
     // A graphic at its own size; nil does nothing.
-    void LoadFromGraphic(vcl::TGraphic* Graphic);
+    void LoadFromGraphic(standin::vcl::TGraphic* Graphic);
     // A new surface of Width x Height (0: Rect's) with the Rect part of Graphic drawn into it,
     // stretched when the sizes differ.
-    void LoadFromGraphicRect(vcl::TGraphic* Graphic, int Width, int Height, const vcl::TRect& Rect);
+    void LoadFromGraphicRect(standin::vcl::TGraphic* Graphic, int Width, int Height, const standin::vcl::TRect& Rect);
 
     IDirectDrawSurface2* Surface() const { return FSurface.Get(); }
     // A GDI canvas on the surface, made on first use.
     TDirectDrawSurfaceCanvas* Canvas();
     int Width() const;
     int Height() const;
-    vcl::TRect ClientRect() const { return vcl::Rect(0, 0, Width(), Height()); }
+    standin::vcl::TRect ClientRect() const { return standin::vcl::Rect(0, 0, Width(), Height()); }
     TGameScreen* Screen() const { return FScreen; }
     const DDSURFACEDESC& Description() const { return FDescription; }
     int64_t BlitBytes() const { return FBlitBytes; }
     void SetBlitBytes(int64_t Value) { FBlitBytes = Value; }
-    vcl::TNotifyEvent OnRecreate() const { return FOnRecreate; }
-    void SetOnRecreate(vcl::TNotifyEvent Value) { FOnRecreate = Value; }
+    standin::vcl::TNotifyEvent OnRecreate() const { return FOnRecreate; }
+    void SetOnRecreate(standin::vcl::TNotifyEvent Value) { FOnRecreate = Value; }
 
     // Raw pixel values: the palette index, the packed 16-bit value, the three bytes read
     // little-endian, or the 32-bit word. 0 outside the surface or when the lock fails.
@@ -107,23 +107,23 @@ public:
     // One pixel into memory locked and described by Desc; no lock, no bounds test.
     static void SetRawPixel(const DDSURFACEDESC& Desc, int X, int Y, uint32_t Color);
     // The raw value GDI gives Color on this surface; 0xFFFFFFFF without surface or lock.
-    uint32_t ColorMatch(vcl::TColor Color);
+    uint32_t ColorMatch(standin::vcl::TColor Color);
     // SrcRect of Source at (X, Y) with every colour darkened by Level (0 unchanged, 256 black).
-    bool DrawDarkened(const vcl::TRect& SrcRect, int X, int Y, TDirectDrawSurface* Source,
+    bool DrawDarkened(const standin::vcl::TRect& SrcRect, int X, int Y, TDirectDrawSurface* Source,
                       bool Transparent, int Level);
     // SrcRect of Source mixed in at (X, Y); Alpha 1-255 is the source's weight.
-    bool DrawAlpha(int X, int Y, const vcl::TRect& SrcRect, TDirectDrawSurface* Source,
+    bool DrawAlpha(int X, int Y, const standin::vcl::TRect& SrcRect, TDirectDrawSurface* Source,
                    bool Transparent, int Alpha);
     // CellRect of this surface turned clockwise by Angle degrees about the point (CenterX x
     // Width, CenterY x Height) of the Width x Height box at (X, Y) of Dest.
-    bool DrawRotated(int X, int Y, int Width, int Height, const vcl::TRect& CellRect,
+    bool DrawRotated(int X, int Y, int Width, int Height, const standin::vcl::TRect& CellRect,
                      TDirectDrawSurface* Dest, double CenterX, double CenterY, bool Transparent,
                      int Angle);
 
 private:
     friend class TGameScreen; // sets SystemMemory of an attached back buffer without re-creating
     friend class TDirectDrawSurfaceCanvas;
-    void countBlit(const vcl::TRect* SrcRect, TDirectDrawSurface* Source);
+    void countBlit(const standin::vcl::TRect* SrcRect, TDirectDrawSurface* Source);
     void releaseCanvasDC();
 
     TDirectDrawSurfaceCanvas* FCanvas = nullptr;
@@ -134,7 +134,7 @@ private:
     TInterfaceRef<IDirectDrawSurface2> FSurface2;
     TInterfaceRef<IDirectDrawSurface2> FSurface;
     TPicMemoryTypes FMemoryType = pmAuto;
-    vcl::TNotifyEvent FOnRecreate;
+    standin::vcl::TNotifyEvent FOnRecreate;
     bool FSystemMemory = false;
     TInterfaceRef<IDirectDrawClipper> FStretchClipper;
     DDSURFACEDESC FDescription{};

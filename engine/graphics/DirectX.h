@@ -4,7 +4,7 @@
 
 #include <windef.h>
 
-class TDirectX : public vcl::TPersistent {
+class TDirectX : public standin::vcl::TPersistent {
 public:
     HRESULT ErrorCode() const { return FErrorCode; }
     // Stores Value; a non-zero code calls ErrorOccurred.

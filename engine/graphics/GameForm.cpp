@@ -1,6 +1,6 @@
 #include "GameForm.h"
 
-using namespace vcl;
+using namespace standin::vcl;
 
 namespace {
 

@@ -3,24 +3,24 @@
 // without frame, and no deactivation handling.
 #include <vcl/Forms.h>
 
-class TGameForm : public vcl::TForm {
+class TGameForm : public standin::vcl::TForm {
 public:
     // One more game form: the application window gets WS_EX_TOOLWINDOW, so the taskbar shows
     // the game forms' buttons instead of the application's.
-    explicit TGameForm(vcl::TComponent* AOwner);
+    explicit TGameForm(standin::vcl::TComponent* AOwner);
     // The last game form gone: the application window loses WS_EX_TOOLWINDOW.
     ~TGameForm() override;
 
-    void Dispatch(vcl::TMessage& Message) override;
+    void Dispatch(standin::vcl::TMessage& Message) override;
 
     // How many game forms live now.
     static int Count();
 
 protected:
-    void CreateParams(vcl::TCreateParams& Params) override;
+    void CreateParams(standin::vcl::TCreateParams& Params) override;
     // A game form neither fires OnDeactivate nor passes the deactivation on.
     void Deactivate() override {}
 
 private:
-    void WMSysCommand(vcl::TMessage& Message);
+    void WMSysCommand(standin::vcl::TMessage& Message);
 };

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <exception>
 
-using namespace vcl;
+using namespace standin::vcl;
 
 namespace {
 

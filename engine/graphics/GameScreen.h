@@ -24,35 +24,35 @@ class TDirectDrawPalette;
 class TDirectDrawClipper;
 class TGameScreen;
 
-class EGameScreenError : public vcl::Exception {
+class EGameScreenError : public standin::vcl::Exception {
 public:
     using Exception::Exception;
 };
-class EResolutionChangeError : public vcl::Exception {
+class EResolutionChangeError : public standin::vcl::Exception {
 public:
     using Exception::Exception;
 };
-class ERequiresDirectX3 : public vcl::Exception {
+class ERequiresDirectX3 : public standin::vcl::Exception {
 public:
     using Exception::Exception;
 };
 
 enum class TScreenOption : uint8_t { soAllowReboot, soWaitVBlank, soAllowPalette256 };
 using enum TScreenOption;
-using TScreenOptions = vcl::TSet<TScreenOption, uint8_t>;
+using TScreenOptions = standin::vcl::TSet<TScreenOption, uint8_t>;
 
 enum class TScreenNotification : uint8_t { snDestroy, snInitialize, snFinalize, snRestore };
 using enum TScreenNotification;
 using TScreenNotifyEvent =
-    vcl::TMethodEvent<void(TGameScreen* Screen, TScreenNotification Notification)>;
+    standin::vcl::TMethodEvent<void(TGameScreen* Screen, TScreenNotification Notification)>;
 
 // 256 colours $00RRGGBB, in palette order.
 using TPaletteColors = std::array<uint32_t, 256>;
 using TPaletteEntries = std::array<PALETTEENTRY, 256>;
 
-class TGameScreen : public vcl::TCustomControl {
+class TGameScreen : public standin::vcl::TCustomControl {
 public:
-    explicit TGameScreen(vcl::TComponent* AOwner);
+    explicit TGameScreen(standin::vcl::TComponent* AOwner);
     // Finalizes, tells the listeners snDestroy, then frees what the screen owns.
     ~TGameScreen() override;
 
@@ -62,7 +62,7 @@ public:
     static void SetPictureRegistration(TPictureRegistration Registration);
 
     void Loaded() override;
-    void SetParent(vcl::TWinControl* AParent) override;
+    void SetParent(standin::vcl::TWinControl* AParent) override;
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
     // Opens DirectDraw, the mode and the surfaces; re-initializes an initialized screen.
@@ -142,7 +142,7 @@ public:
     bool Initialized() const { return FInitialized; }
     bool Busy() const { return FBusy; }
     bool CanTripleBuffer() const { return FCanTripleBuffer; }
-    vcl::TCustomForm* ParentForm() const { return FParentForm; }
+    standin::vcl::TCustomForm* ParentForm() const { return FParentForm; }
 
     IDirectDraw2* DirectDraw() const { return FDirectDraw; }
     TDirectDrawSurface* PrimarySurface() const { return FPrimarySurface; }
@@ -162,14 +162,14 @@ public:
     int ClipperCount() const { return int(FClipperList.size()); }
     TDirectDrawClipper* Clippers(int Index) const { return FClipperList.at(size_t(Index)); }
 
-    vcl::TNotifyEvent OnFinalize() const { return FOnFinalize; }
-    void SetOnFinalize(vcl::TNotifyEvent Value) { FOnFinalize = Value; }
-    vcl::TNotifyEvent OnInitialize() const { return FOnInitialize; }
-    void SetOnInitialize(vcl::TNotifyEvent Value) { FOnInitialize = Value; }
-    vcl::TNotifyEvent OnRestoreSurface() const { return FOnRestoreSurface; }
-    void SetOnRestoreSurface(vcl::TNotifyEvent Value) { FOnRestoreSurface = Value; }
+    standin::vcl::TNotifyEvent OnFinalize() const { return FOnFinalize; }
+    void SetOnFinalize(standin::vcl::TNotifyEvent Value) { FOnFinalize = Value; }
+    standin::vcl::TNotifyEvent OnInitialize() const { return FOnInitialize; }
+    void SetOnInitialize(standin::vcl::TNotifyEvent Value) { FOnInitialize = Value; }
+    standin::vcl::TNotifyEvent OnRestoreSurface() const { return FOnRestoreSurface; }
+    void SetOnRestoreSurface(standin::vcl::TNotifyEvent Value) { FOnRestoreSurface = Value; }
 
-    void Dispatch(vcl::TMessage& Message) override;
+    void Dispatch(standin::vcl::TMessage& Message) override;
 
 protected:
     void Paint() override;
@@ -177,7 +177,7 @@ protected:
     virtual void DoInitialize();
     virtual void DoRestoreSurface();
     // Every message of the parent form passes here first.
-    void FormWndProc(vcl::TMessage& Message, vcl::TWndMethod OldWindowProc);
+    void FormWndProc(standin::vcl::TMessage& Message, standin::vcl::TWndMethod OldWindowProc);
 
 private:
     // Busy for as long as the object lives.
@@ -213,14 +213,14 @@ private:
     std::unique_ptr<TDirectDrawDisplay> FDisplay;
     HRESULT FLastResult = DD_OK;
     bool FFullScreen = false;
-    vcl::TCustomForm* FParentForm = nullptr;
+    standin::vcl::TCustomForm* FParentForm = nullptr;
     IDirectDraw2* FDirectDraw = nullptr;
     bool FInitialized = false;
     uint32_t FLastPresentTime = 0;
     std::vector<TScreenNotifyEvent> FListeners;
-    vcl::TNotifyEvent FOnFinalize;
-    vcl::TNotifyEvent FOnInitialize;
-    vcl::TNotifyEvent FOnRestoreSurface;
+    standin::vcl::TNotifyEvent FOnFinalize;
+    standin::vcl::TNotifyEvent FOnInitialize;
+    standin::vcl::TNotifyEvent FOnRestoreSurface;
     TScreenOptions FOptions;
     TDirectDrawPalette* FPalette = nullptr;
     std::vector<TDirectDrawPalette*> FPaletteList;

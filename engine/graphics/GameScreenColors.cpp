@@ -9,7 +9,7 @@
 #include <bit>
 #include <climits>
 
-using namespace vcl;
+using namespace standin::vcl;
 
 namespace {
 

@@ -3,8 +3,6 @@
 #include <vcl/Conversions.h>
 #include <vcl/Exceptions.h>
 
-#include <machine/Machine.h>
-
 #include <windows.h>
 
 #include <string>
@@ -14,28 +12,20 @@
 namespace {
 
 // Lower-case library names with their module handles, first loaded first.
-struct LibraryCache {
-    LibraryCache() {
-        // A new machine has none of the old one's modules loaded.
-        machine::Machine::onReset([this] { libraries.clear(); });
-    }
-    std::vector<std::pair<std::string, HMODULE>> libraries;
-};
-
-LibraryCache& cache() {
-    static LibraryCache libraryCache;
-    return libraryCache;
+std::vector<std::pair<std::string, HMODULE>>& loadedLibraries() {
+    static std::vector<std::pair<std::string, HMODULE>> libraries;
+    return libraries;
 }
 
 [[noreturn]] void cannotLoad(const std::string& DllName) {
-    throw vcl::Exception("Cannot load %s.", {DllName});
+    throw standin::vcl::Exception("Cannot load %s.", {DllName});
 }
 
 } // namespace
 
 void* LoadProc(const std::string& DllName, const std::string& ProcName) {
-    auto& libraries = cache().libraries;
-    std::string key = vcl::AnsiLowerCase(DllName);
+    auto& libraries = loadedLibraries();
+    std::string key = standin::vcl::AnsiLowerCase(DllName);
     HMODULE module = nullptr;
     for (const auto& [name, handle] : libraries)
         if (name == key) module = handle;
@@ -50,7 +40,7 @@ void* LoadProc(const std::string& DllName, const std::string& ProcName) {
 }
 
 void FreeLoadedLibraries() {
-    auto& libraries = cache().libraries;
+    auto& libraries = loadedLibraries();
     for (const auto& library : libraries) FreeLibrary(library.second);
     libraries.clear();
 }

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-using namespace vcl;
+using namespace standin::vcl;
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "DirectDrawDisplay.h"
 #include "GameScreen.h"
 
-using namespace vcl;
+using namespace standin::vcl;
 
 namespace {
 

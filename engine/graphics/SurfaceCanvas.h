@@ -4,7 +4,7 @@
 
 class TDirectDrawSurface;
 
-class TDirectDrawSurfaceCanvas : public vcl::TCanvas {
+class TDirectDrawSurfaceCanvas : public standin::vcl::TCanvas {
 public:
     // Made by the surface's Canvas read; the surface owns it.
     explicit TDirectDrawSurfaceCanvas(TDirectDrawSurface* Surface);

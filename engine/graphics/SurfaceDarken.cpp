@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-using namespace vcl;
+using namespace standin::vcl;
 
 namespace {
 

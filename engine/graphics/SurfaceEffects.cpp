@@ -2,7 +2,7 @@
 
 #include "GameScreen.h"
 
-using namespace vcl;
+using namespace standin::vcl;
 
 std::optional<TEffectArea> EffectArea(TDirectDrawSurface& Dest, const TRect& SrcRect, int X,
                                       int Y, TDirectDrawSurface* Source, bool Transparent) {

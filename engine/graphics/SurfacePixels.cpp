@@ -7,7 +7,7 @@
 
 #include <optional>
 
-using namespace vcl;
+using namespace standin::vcl;
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-using namespace vcl;
+using namespace standin::vcl;
 
 namespace {
 

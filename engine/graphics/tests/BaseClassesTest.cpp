@@ -1,9 +1,9 @@
 #include "BaseClasses.h"
 
 #include <machine/Machine.h>
-#include <standin/Modules.h>
-#include <standin/Paths.h>
-#include <standin/WindowTree.h>
+#include <kernel32/Modules.h>
+#include <kernel32/Paths.h>
+#include <user32/WindowTree.h>
 
 #include <ddraw.h>
 #include <windows.h>
@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-using namespace vcl;
+using namespace standin::vcl;
 
 namespace {
 
 class BaseClasses : public ::testing::Test {
 protected:
-    void SetUp() override { machine::Machine::resetForTest(); }
+    void SetUp() override { standin::machine::Machine::resetForTest(); }
     void TearDown() override { FreeLoadedLibraries(); }
 
     static bool appIsToolWindow() {
@@ -60,26 +60,26 @@ TEST_F(BaseClasses, ALibraryIsLoadedOnceWhateverTheCaseOfItsName) {
     EXPECT_EQ(create, reinterpret_cast<void*>(&DirectDrawCreate));
     EXPECT_EQ(LoadProc("DDRAW.DLL", "DirectDrawEnumerateA"),
               reinterpret_cast<void*>(&DirectDrawEnumerateA));
-    EXPECT_EQ(standin::loadCount("ddraw.dll"), 1);
+    EXPECT_EQ(standin::kernel32::loadCount("ddraw.dll"), 1);
     FreeLoadedLibraries();
-    EXPECT_EQ(standin::loadCount("ddraw.dll"), 0);
+    EXPECT_EQ(standin::kernel32::loadCount("ddraw.dll"), 0);
 }
 
 TEST_F(BaseClasses, AMissingExportNamesTheLibraryWhichStaysLoaded) {
     EXPECT_EQ(loadError("DDraw.dll", "NoSuchFunction"), "Cannot load DDraw.dll.");
-    EXPECT_EQ(standin::loadCount("DDraw.dll"), 1);
+    EXPECT_EQ(standin::kernel32::loadCount("DDraw.dll"), 1);
     EXPECT_NE(LoadProc("ddraw.dll", "DirectDrawCreate"), nullptr);
-    EXPECT_EQ(standin::loadCount("DDraw.dll"), 1);
+    EXPECT_EQ(standin::kernel32::loadCount("DDraw.dll"), 1);
 }
 
 TEST_F(BaseClasses, AMissingLibraryIsNotCached) {
-    standin::removeModule("DDraw.dll");
+    standin::kernel32::removeModule("DDraw.dll");
     EXPECT_EQ(loadError("DDraw.dll", "DirectDrawCreate"), "Cannot load DDraw.dll.");
-    EXPECT_EQ(standin::loadCount("DDraw.dll"), 0);
+    EXPECT_EQ(standin::kernel32::loadCount("DDraw.dll"), 0);
 }
 
 TEST_F(BaseClasses, AFileBesideTheProgramIsNeverLoadedInPlaceOfTheBuiltInModule) {
-    const std::string planted = standin::programDirectory() + "/DDraw.dll";
+    const std::string planted = standin::kernel32::programDirectory() + "/DDraw.dll";
     std::ofstream(planted) << "not a library";
     EXPECT_EQ(LoadProc("DDraw.dll", "DirectDrawCreate"), reinterpret_cast<void*>(&DirectDrawCreate));
     std::remove(planted.c_str());
@@ -92,7 +92,7 @@ TEST_F(BaseClasses, TheApplicationLeavesTheTaskbarWhileAGameFormLives) {
     EXPECT_TRUE(appIsToolWindow());
     ShowWindow(Application->Handle(), SW_SHOWNA);
     first->Show();
-    EXPECT_EQ(standin::taskbarWindows(), std::vector<HWND>{first->Handle()});
+    EXPECT_EQ(standin::user32::taskbarWindows(), std::vector<HWND>{first->Handle()});
     delete second;
     EXPECT_TRUE(appIsToolWindow());
     delete first;

@@ -1,7 +1,7 @@
 // The requested display mode, the mode list, the default screen and the colour converters.
 #include "SurfaceFixture.h"
 
-using namespace vcl;
+using namespace standin::vcl;
 
 namespace {
 

@@ -2,7 +2,7 @@
 // notifications, failures in a pass and listeners that leave during one.
 #include "ScreenFormFixture.h"
 
-using namespace vcl;
+using namespace standin::vcl;
 
 namespace {
 

@@ -4,19 +4,19 @@
 
 #include <machine/PixelFormat.h>
 
-using namespace vcl;
+using namespace standin::vcl;
 
 namespace {
 
-uint32_t visiblePixel(machine::Machine& m, int x, int y) {
-    const machine::PixelBuffer shown = m.display().visibleSurface();
-    return machine::readPixel(shown.format, shown.row(y), x);
+uint32_t visiblePixel(standin::machine::Machine& m, int x, int y) {
+    const standin::machine::PixelBuffer shown = m.display().visibleSurface();
+    return standin::machine::readPixel(shown.format, shown.row(y), x);
 }
 
 // Raw value of the back buffer's pixel (x, y), through a lock.
 uint32_t backPixel(TGameScreen* screen, int x, int y) {
     const auto info = standin::ddraw::surfaceInfo(screen->BackBuffer()->Surface());
-    return machine::readPixel(info->pixels.format, info->pixels.row(y), x);
+    return standin::machine::readPixel(info->pixels.format, info->pixels.row(y), x);
 }
 
 void fillBack(TGameScreen* screen, uint32_t raw) { screen->BackBuffer()->Fill(raw); }
@@ -150,7 +150,7 @@ TEST_F(GameScreenTest, LostSurfacesAreRestoredWhenReadinessIsAsked) {
     ScreenJournal& a = listener("A");
     screen->RegisterListener(a.Listener());
     journal.clear();
-    machine->notify(machine::MachineEvent::AllSurfacesLost);
+    machine->notify(standin::machine::MachineEvent::AllSurfacesLost);
     EXPECT_TRUE(screen->IsReady());
     EXPECT_EQ(journal, (std::vector<std::string>{"A snRestore"}));
     EXPECT_TRUE(screen->Present());
@@ -235,10 +235,10 @@ TEST_F(GameScreenTest, DesignedScreenShowsAHatchedFrameWithItsClassName) {
     designed->Repaint();
     EXPECT_FALSE(designed->Initialized());
     const TPoint origin = designed->ClientToScreen(TPoint{0, 0});
-    const machine::PixelBuffer shown = machine->display().visibleSurface();
+    const standin::machine::PixelBuffer shown = machine->display().visibleSurface();
     auto rgb = [&](int x, int y) {
-        return machine::rawToRgb(shown.format,
-                                 machine::readPixel(shown.format, shown.row(origin.y + y),
+        return standin::machine::rawToRgb(shown.format,
+                                 standin::machine::readPixel(shown.format, shown.row(origin.y + y),
                                                     origin.x + x));
     };
     int hatch = 0, white = 0, text = 0;

@@ -2,13 +2,13 @@
 // finalization and the form hook.
 #include "ScreenFormFixture.h"
 
-#include <standin/WindowTree.h>
+#include <user32/WindowTree.h>
 #include <vcl/Dialogs.h>
 
 #include <algorithm>
 #include <set>
 
-using namespace vcl;
+using namespace standin::vcl;
 using standin::ddraw::MemoryKind;
 
 namespace {
@@ -475,7 +475,7 @@ TEST_F(GameScreenTest, GameFormIsAPopupWithItsOwnTaskbarButton) {
               LONG_PTR(WS_POPUP | WS_CLIPSIBLINGS | WS_SYSMENU));
     EXPECT_TRUE(exStyle & WS_EX_APPWINDOW);
     show();
-    const auto taskbar = standin::taskbarWindows();
+    const auto taskbar = standin::user32::taskbarWindows();
     EXPECT_EQ(taskbar, std::vector<HWND>{form->Handle()});
 }
 

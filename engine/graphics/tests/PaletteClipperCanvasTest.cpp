@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstring>
 
-using namespace vcl;
+using namespace standin::vcl;
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <array>
 
-using namespace vcl;
+using namespace standin::vcl;
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <vcl/FormResources.h>
 
-using namespace vcl;
+using namespace standin::vcl;
 
 ScreenSetup TScreenForm::Next;
 
@@ -34,7 +34,7 @@ ScreenEvents::ScreenEvents(TGameScreen* Screen, std::vector<std::string>& Entrie
     Screen->SetOnRestoreSurface(Bind<&ScreenEvents::Restored>(this));
 }
 
-void GameScreenTest::SetUp() { machine = &machine::Machine::resetForTest(); }
+void GameScreenTest::SetUp() { machine = &standin::machine::Machine::resetForTest(); }
 
 void GameScreenTest::TearDown() {
     delete form;

@@ -4,7 +4,7 @@
 #include "GraphicsEngine.h"
 
 #include <machine/Machine.h>
-#include <standin/DirectDraw.h>
+#include <ddraw/DirectDraw.h>
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ struct ScreenSetup {
 class TScreenForm : public TGameForm {
 public:
     // Built from Next, as CreateForm passes nothing but the owner.
-    explicit TScreenForm(vcl::TComponent* AOwner);
+    explicit TScreenForm(standin::vcl::TComponent* AOwner);
     static ScreenSetup Next;
 
     TGameScreen* GameScreen1 = nullptr;
@@ -60,7 +60,7 @@ public:
     explicit ScreenJournal(std::string Name, std::vector<std::string>& Entries)
         : name_(std::move(Name)), entries_(Entries) {}
     void Notify(TGameScreen* Screen, TScreenNotification Notification);
-    TScreenNotifyEvent Listener() { return vcl::Bind<&ScreenJournal::Notify>(this); }
+    TScreenNotifyEvent Listener() { return standin::vcl::Bind<&ScreenJournal::Notify>(this); }
     // Throws on this notification.
     std::optional<TScreenNotification> raiseOn;
     // Called in the notification, before it is recorded.
@@ -72,12 +72,12 @@ private:
 };
 
 // The events of a screen into the same sequence.
-class ScreenEvents : public vcl::TObject {
+class ScreenEvents : public standin::vcl::TObject {
 public:
     ScreenEvents(TGameScreen* Screen, std::vector<std::string>& Entries);
-    void Finalized(vcl::TObject*) { entries_.push_back("OnFinalize"); }
-    void Initialized(vcl::TObject*) { entries_.push_back("OnInitialize"); }
-    void Restored(vcl::TObject*) { entries_.push_back("OnRestoreSurface"); }
+    void Finalized(standin::vcl::TObject*) { entries_.push_back("OnFinalize"); }
+    void Initialized(standin::vcl::TObject*) { entries_.push_back("OnInitialize"); }
+    void Restored(standin::vcl::TObject*) { entries_.push_back("OnRestoreSurface"); }
 
 private:
     std::vector<std::string>& entries_;
@@ -104,7 +104,7 @@ protected:
     // The screen's three events written to journal.
     void watchEvents();
 
-    machine::Machine* machine = nullptr;
+    standin::machine::Machine* machine = nullptr;
     std::vector<std::string> journal;
     TScreenForm* form = nullptr;
     TGameScreen* screen = nullptr;

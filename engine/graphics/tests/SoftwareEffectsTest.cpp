@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-using namespace vcl;
+using namespace standin::vcl;
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <climits>
 
-using namespace vcl;
+using namespace standin::vcl;
 
 namespace {
 

@@ -37,7 +37,7 @@ int callsOf(const std::string& Api) {
 std::string raisedBy(const std::function<void()>& Action) {
     try {
         Action();
-    } catch (const vcl::Exception& e) {
+    } catch (const standin::vcl::Exception& e) {
         return e.ClassName() + ": " + e.Message();
     }
     return "";

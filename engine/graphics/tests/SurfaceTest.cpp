@@ -3,7 +3,7 @@
 
 #include <climits>
 
-using namespace vcl;
+using namespace standin::vcl;
 using standin::ddraw::MemoryKind;
 
 namespace {

@@ -6,11 +6,11 @@
 #include <windows.h>
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    vcl::Application->Initialize();
-    vcl::Application->SetTitle("Game screen probe");
+    standin::vcl::Application->Initialize();
+    standin::vcl::Application->SetTitle("Game screen probe");
     TProbeForm* form = nullptr;
-    vcl::Application->CreateForm(form);
-    vcl::Application->Run();
+    standin::vcl::Application->CreateForm(form);
+    standin::vcl::Application->Run();
     // The libraries go once the last DirectDraw object has gone with the form.
     delete form;
     FreeLoadedLibraries();

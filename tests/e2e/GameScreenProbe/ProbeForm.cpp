@@ -7,7 +7,7 @@
 #include <array>
 #include <sstream>
 
-using namespace vcl;
+using namespace standin::vcl;
 
 namespace {
 

@@ -11,14 +11,14 @@ public:
     // The screen's start from GAME_SCREEN_PROBE: "full" or "window", a mode WxHxB and "single",
     // "double" or "triple" (default "full 640x480x8 double"); the log goes to the file
     // GAME_SCREEN_PROBE_LOG names.
-    explicit TProbeForm(vcl::TComponent* AOwner);
+    explicit TProbeForm(standin::vcl::TComponent* AOwner);
     ~TProbeForm() override;
 
 private:
     void ScreenNotify(TGameScreen* Screen, TScreenNotification Notification);
-    void ScreenInitialize(vcl::TObject* Sender);
-    void FormKeyDown(vcl::TObject* Sender, uint16_t& Key, vcl::TShiftState Shift);
-    void ApplicationIdle(vcl::TObject* Sender, bool& Done);
+    void ScreenInitialize(standin::vcl::TObject* Sender);
+    void FormKeyDown(standin::vcl::TObject* Sender, uint16_t& Key, standin::vcl::TShiftState Shift);
+    void ApplicationIdle(standin::vcl::TObject* Sender, bool& Done);
 
     void setMode(const std::string& Mode);
     void reinitialize();
