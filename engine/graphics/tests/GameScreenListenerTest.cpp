@@ -174,3 +174,32 @@ TEST_F(GameScreenTest, ScreenNeverInitializedSendsOnlyDestroy) {
 }
 
 } // namespace
+
+namespace {
+
+// While the restore pass runs the screen is busy: it shows no frame, is not ready and keeps its
+// back buffer whatever size is asked.
+TEST_F(GameScreenTest, BusyScreenDoesNothingDuringItsRestorePass) {
+    start(ScreenSetup().Windowed());
+    const int width = screen->BackWidth();
+    bool passing = false, busy = false, ready = true, presented = true;
+    ScreenJournal& a = listener("A");
+    a.onNotify = [&](TScreenNotification n) {
+        if (n != snRestore || !passing) return;
+        busy = screen->Busy();
+        ready = screen->IsReady();
+        presented = screen->Present();
+        screen->SetBackBufferSize(50, 50);
+    };
+    screen->RegisterListener(a.Listener());
+    passing = true;
+    screen->RestoreSurfaces();
+    EXPECT_TRUE(busy);
+    EXPECT_FALSE(ready);
+    EXPECT_FALSE(presented);
+    EXPECT_EQ(screen->BackWidth(), width);
+    EXPECT_FALSE(screen->Busy());
+    EXPECT_TRUE(screen->IsReady());
+}
+
+} // namespace
