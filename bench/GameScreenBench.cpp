@@ -121,9 +121,11 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     for (const ScreenCase& c : kCases)
-        benchmark::RegisterBenchmark(c.name, [&c](benchmark::State& state) { present(state, c); })
-            ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("memcpy/640x480x16", copyBackBuffer)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(c.name, [&c](benchmark::State& state) {
+            present(state, c);
+        })->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("memcpy/640x480x16", copyBackBuffer)
+        ->Unit(benchmark::kMicrosecond);
     RecordingReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Color
                                                      : benchmark::ConsoleReporter::OO_None);
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -29,7 +29,9 @@ DDSURFACEDESC description(DWORD Flags, DWORD Caps) {
     return desc;
 }
 
-DDSURFACEDESC primaryOnly() { return description(DDSD_CAPS, DDSCAPS_PRIMARYSURFACE); }
+DDSURFACEDESC primaryOnly() {
+    return description(DDSD_CAPS, DDSCAPS_PRIMARYSURFACE);
+}
 
 DDSURFACEDESC flipChain(DWORD BackBuffers) {
     DDSURFACEDESC desc = description(DDSD_CAPS | DDSD_BACKBUFFERCOUNT,
@@ -38,7 +40,9 @@ DDSURFACEDESC flipChain(DWORD BackBuffers) {
     return desc;
 }
 
-bool validDepth(int Bits) { return Bits == 8 || Bits == 16 || Bits == 24 || Bits == 32; }
+bool validDepth(int Bits) {
+    return Bits == 8 || Bits == 16 || Bits == 24 || Bits == 32;
+}
 
 HWND mainFormWindow() {
     TCustomForm* form = Application->MainForm();
@@ -95,8 +99,8 @@ void TGameScreen::SetParent(TWinControl* AParent) {
     for (TWinControl* control = AParent; control; control = control->Parent()) {
         if (auto* form = dynamic_cast<TCustomForm*>(control)) {
             FParentForm = form;
-            FFormHook = std::make_unique<TControlSubClass>(
-                form, Bind<&TGameScreen::FormWndProc>(this));
+            FFormHook =
+                std::make_unique<TControlSubClass>(form, Bind<&TGameScreen::FormWndProc>(this));
             return;
         }
     }
@@ -209,8 +213,8 @@ void TGameScreen::SetCooperativeLevel() {
 }
 
 void TGameScreen::setUpFullScreen() {
-    const int64_t frameBytes = int64_t(FDisplay->Width()) * FDisplay->Height() *
-                               (FDisplay->BitsPerPixel() / 8);
+    const int64_t frameBytes =
+        int64_t(FDisplay->Width()) * FDisplay->Height() * (FDisplay->BitsPerPixel() / 8);
     FCanTripleBuffer = GetTotalVideoMemory() > frameBytes * 2;
     FPrimarySurface = new TDirectDrawSurface(this, 0, 0);
     if (FSingleBuffer) {
@@ -218,7 +222,8 @@ void TGameScreen::setUpFullScreen() {
             throw EGameScreenError(SCannotCreate, {"Primary Surface"});
         FBackBuffer = FPrimarySurface;
     } else {
-        if (!FPrimarySurface->CreateSurface(flipChain(FTripleBuffering && FCanTripleBuffer ? 2 : 1)))
+        if (!FPrimarySurface->CreateSurface(
+                flipChain(FTripleBuffering && FCanTripleBuffer ? 2 : 1)))
             throw EGameScreenError(SCannotCreate, {"Primary Surface"});
         FBackBuffer = new TDirectDrawSurface(this, 0, 0);
         DDSCAPS caps{DDSCAPS_BACKBUFFER};
@@ -371,7 +376,8 @@ void TGameScreen::RestoreWindowPlacement() {
 
 void TGameScreen::SetOptions(TScreenOptions Value) {
     FOptions = Value;
-    FEffectiveOptions = FFullScreen ? Value : Value - TScreenOptions{soAllowReboot, soAllowPalette256};
+    FEffectiveOptions =
+        FFullScreen ? Value : Value - TScreenOptions{soAllowReboot, soAllowPalette256};
 }
 
 void TGameScreen::SetDefault(bool Value) {
@@ -380,7 +386,9 @@ void TGameScreen::SetDefault(bool Value) {
     if (Value) DefaultGameScreen = this;
 }
 
-void TGameScreen::SetDisplay(TDirectDrawDisplay* Value) { FDisplay->Assign(Value); }
+void TGameScreen::SetDisplay(TDirectDrawDisplay* Value) {
+    FDisplay->Assign(Value);
+}
 
 void TGameScreen::SetTripleBuffering(bool Value) {
     if (Value == FTripleBuffering) return;

@@ -95,8 +95,7 @@ void TGameScreen::CacheSurfaces() {
     int64_t budget = GetTotalVideoMemory();
     std::vector<TDirectDrawSurface*> candidates;
     for (TDirectDrawSurface* surface : FSurfaceList)
-        if (surface->MemoryType() == pmAuto && surface != FPrimarySurface &&
-            surface != FBackBuffer)
+        if (surface->MemoryType() == pmAuto && surface != FPrimarySurface && surface != FBackBuffer)
             candidates.push_back(surface);
     std::vector<TDirectDrawSurface*> video;
     std::vector<TDirectDrawSurface*> system;

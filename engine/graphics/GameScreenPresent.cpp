@@ -27,7 +27,9 @@ void TGameScreen::UnregisterListener(TScreenNotifyEvent Listener) {
     if (FInitialized) Listener(this, snFinalize);
 }
 
-void TGameScreen::NotifyListeners(TScreenNotification Notification) { notify(Notification, nullptr); }
+void TGameScreen::NotifyListeners(TScreenNotification Notification) {
+    notify(Notification, nullptr);
+}
 
 // Newest first, over the listeners registered when the pass began; one that left meanwhile is
 // skipped. With FirstFailure every listener is called and the first exception is kept there;

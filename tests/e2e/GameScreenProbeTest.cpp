@@ -40,8 +40,7 @@ Bmp readBmp(const std::string& path) {
     if (bytes.size() < offset + pitch * size_t(bmp.height)) return Bmp{};
     for (int y = 0; y < bmp.height; ++y) {
         const size_t row = offset + pitch * size_t(height > 0 ? bmp.height - 1 - y : y);
-        for (int x = 0; x < bmp.width; ++x)
-            bmp.pixels.push_back(le(bytes, row + size_t(x) * 3, 3));
+        for (int x = 0; x < bmp.width; ++x) bmp.pixels.push_back(le(bytes, row + size_t(x) * 3, 3));
     }
     return bmp;
 }
@@ -58,7 +57,9 @@ bool near(uint32_t a, uint32_t b) {
     return true;
 }
 
-uint32_t halved(uint32_t colour) { return (colour >> 1) & 0x7F7F7F; }
+uint32_t halved(uint32_t colour) {
+    return (colour >> 1) & 0x7F7F7F;
+}
 
 #define EXPECT_COLOUR(bmp, x, y, colour)                                                           \
     EXPECT_PRED2(near, (bmp).at(x, y), colour) << "at " << (x) << ", " << (y)
@@ -190,8 +191,11 @@ expect exit 0
     const struct {
         const char* file;
         int width, height;
-    } dumps[] = {{"single.bmp", 640, 480}, {"double.bmp", 640, 480}, {"triple.bmp", 640, 480},
-                 {"800.bmp", 800, 600},    {"1024.bmp", 1024, 768}};
+    } dumps[] = {{"single.bmp", 640, 480},
+                 {"double.bmp", 640, 480},
+                 {"triple.bmp", 640, 480},
+                 {"800.bmp", 800, 600},
+                 {"1024.bmp", 1024, 768}};
     for (const auto& d : dumps) {
         const Bmp bmp = probe.dump(d.file);
         EXPECT_EQ(bmp.width, d.width) << d.file;
@@ -205,7 +209,8 @@ expect exit 0
     for (size_t i = 0; i < coops.size(); ++i)
         EXPECT_NE(coops[i].find(i == 0 ? " 0x51" : " 0x53"), std::string::npos) << coops[i];
     std::vector<std::string> modes;
-    for (const std::string& mode : probe.eventsOf("mode")) modes.push_back(mode.substr(0, mode.find(' ')));
+    for (const std::string& mode : probe.eventsOf("mode"))
+        modes.push_back(mode.substr(0, mode.find(' ')));
     EXPECT_NE(std::find(modes.begin(), modes.end(), "800x600x16"), modes.end());
     EXPECT_NE(std::find(modes.begin(), modes.end(), "1024x768x32"), modes.end());
     // No flips while single-buffered; after, the idle turns' flips wait for the blank (the
@@ -304,7 +309,8 @@ class GameScreenProbeRefusal : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(GameScreenProbeRefusal, ShowsItsBox) {
     const Refusal& r = GetParam();
-    const ProbeRun probe = runProbe(std::string("probe-") + r.name, "full 640x480x8 double", r.script);
+    const ProbeRun probe =
+        runProbe(std::string("probe-") + r.name, "full 640x480x8 double", r.script);
     EXPECT_EQ(probe.run.exitCode, 0) << probe.run.output;
     const auto boxes = probe.eventsOf("box");
     ASSERT_FALSE(boxes.empty());

@@ -76,9 +76,9 @@ void expectLayout(TGameScreen* screen, const Layout& layout) {
 // The table follows the layout of the back buffer: built for 5-6-5, again for 5-5-5.
 TEST_F(GameScreenTest, SixteenBitTableFollowsTheLayout) {
     start(ScreenSetup().Depth(16));
-    expectLayout(screen, {{5, 6, 5},
-                          {3, 2, 3},
-                          {{0xFFFF, 0x00F8FCF8}, {0x001F, 0x000000F8}, {0xF800, 0x00F80000}}});
+    expectLayout(
+        screen,
+        {{5, 6, 5}, {3, 2, 3}, {{0xFFFF, 0x00F8FCF8}, {0x001F, 0x000000F8}, {0xF800, 0x00F80000}}});
     const uint32_t* table = screen->RGB16Table();
     ASSERT_TRUE(screen->BuildRGB16Table());
     EXPECT_EQ(screen->RGB16Table(), table) << "the same layout keeps its table";
@@ -87,9 +87,9 @@ TEST_F(GameScreenTest, SixteenBitTableFollowsTheLayout) {
     screen->Display()->SetWidth(800);
     screen->Display()->SetHeight(600);
     screen->Initialize();
-    expectLayout(screen, {{5, 5, 5},
-                          {3, 3, 3},
-                          {{0x8000, 0x00000000}, {0x7FFF, 0x00F8F8F8}, {0x7C00, 0x00F80000}}});
+    expectLayout(
+        screen,
+        {{5, 5, 5}, {3, 3, 3}, {{0x8000, 0x00000000}, {0x7FFF, 0x00F8F8F8}, {0x7C00, 0x00F80000}}});
 }
 
 // A surface of every memory type joins the pass's bookkeeping; the automatic ones are placed
@@ -105,10 +105,10 @@ TEST_F(GameScreenTest, PlacementGivesVideoMemoryToTheBusiestSurfaces) {
         bool systemAfter;
     };
     const Picture pictures[] = {
-        {"A", 20, 20, 100, pmAuto, false},       // ties with B, earlier: placed second
-        {"B", 20, 20, 100, pmAuto, true},        // 400 bytes meet a budget of 400: system
+        {"A", 20, 20, 100, pmAuto, false},        // ties with B, earlier: placed second
+        {"B", 20, 20, 100, pmAuto, true},         // 400 bytes meet a budget of 400: system
         {"C", 10, 20, 3145728000, pmAuto, false}, // the busiest, past 32 bits
-        {"D", 20, 10, 900, pmSystem, true},      // fixed: no candidate
+        {"D", 20, 10, 900, pmSystem, true},       // fixed: no candidate
         {"E", 20, 20, 50, pmAuto, true},
     };
     std::vector<std::unique_ptr<TDirectDrawSurface>> surfaces;

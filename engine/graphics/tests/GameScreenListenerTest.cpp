@@ -15,7 +15,8 @@ struct ListenerCase {
     Journal expected;
 };
 
-class ListenerProtocol : public GameScreenTest, public ::testing::WithParamInterface<ListenerCase> {};
+class ListenerProtocol : public GameScreenTest,
+                         public ::testing::WithParamInterface<ListenerCase> {};
 
 TEST_P(ListenerProtocol, SendsItsNotificationsInOrder) {
     const ListenerCase& c = GetParam();
@@ -30,50 +31,56 @@ TEST_P(ListenerProtocol, SendsItsNotificationsInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     GameScreen, ListenerProtocol,
-    ::testing::Values(
-        ListenerCase{"RegisterOnInitialized", true,
-                     [](TGameScreen* s, ScreenJournal& a, ScreenJournal&) {
-                         s->RegisterListener(a.Listener());
-                     },
-                     {"A snInitialize", "A snRestore"}},
-        ListenerCase{"RegisterThenInitialize", false,
-                     [](TGameScreen* s, ScreenJournal& a, ScreenJournal&) {
-                         s->RegisterListener(a.Listener());
-                         s->Initialize();
-                     },
-                     {"A snRestore", "OnRestoreSurface", "A snInitialize", "OnInitialize"}},
-        ListenerCase{"RegisterTwice", true,
-                     [](TGameScreen* s, ScreenJournal& a, ScreenJournal&) {
-                         s->RegisterListener(a.Listener());
-                         s->RegisterListener(a.Listener());
-                         s->NotifyListeners(snRestore);
-                     },
-                     {"A snInitialize", "A snRestore", "A snFinalize", "A snInitialize",
-                      "A snRestore", "A snRestore"}},
-        ListenerCase{"UnregisterUnknown", true,
-                     [](TGameScreen* s, ScreenJournal& a, ScreenJournal&) {
-                         s->UnregisterListener(a.Listener());
-                     },
-                     {}},
-        ListenerCase{"UnregisterOnInitialized", true,
-                     [](TGameScreen* s, ScreenJournal& a, ScreenJournal& b) {
-                         s->RegisterListener(a.Listener());
-                         s->RegisterListener(b.Listener());
-                         s->UnregisterListener(a.Listener());
-                         s->NotifyListeners(snRestore);
-                     },
-                     {"A snInitialize", "A snRestore", "B snInitialize", "B snRestore",
-                      "A snFinalize", "B snRestore"}},
-        ListenerCase{"NewestFirstWithEvents", false,
-                     [](TGameScreen* s, ScreenJournal& a, ScreenJournal& b) {
-                         s->RegisterListener(a.Listener());
-                         s->RegisterListener(b.Listener());
-                         s->Initialize();
-                         s->Finalize();
-                     },
-                     {"B snRestore", "A snRestore", "OnRestoreSurface", "B snInitialize",
-                      "A snInitialize", "OnInitialize", "OnFinalize", "B snFinalize",
-                      "A snFinalize"}}),
+    ::testing::Values(ListenerCase{"RegisterOnInitialized",
+                                   true,
+                                   [](TGameScreen* s, ScreenJournal& a, ScreenJournal&) {
+                                       s->RegisterListener(a.Listener());
+                                   },
+                                   {"A snInitialize", "A snRestore"}},
+                      ListenerCase{
+                          "RegisterThenInitialize",
+                          false,
+                          [](TGameScreen* s, ScreenJournal& a, ScreenJournal&) {
+                              s->RegisterListener(a.Listener());
+                              s->Initialize();
+                          },
+                          {"A snRestore", "OnRestoreSurface", "A snInitialize", "OnInitialize"}},
+                      ListenerCase{"RegisterTwice",
+                                   true,
+                                   [](TGameScreen* s, ScreenJournal& a, ScreenJournal&) {
+                                       s->RegisterListener(a.Listener());
+                                       s->RegisterListener(a.Listener());
+                                       s->NotifyListeners(snRestore);
+                                   },
+                                   {"A snInitialize", "A snRestore", "A snFinalize",
+                                    "A snInitialize", "A snRestore", "A snRestore"}},
+                      ListenerCase{"UnregisterUnknown",
+                                   true,
+                                   [](TGameScreen* s, ScreenJournal& a, ScreenJournal&) {
+                                       s->UnregisterListener(a.Listener());
+                                   },
+                                   {}},
+                      ListenerCase{"UnregisterOnInitialized",
+                                   true,
+                                   [](TGameScreen* s, ScreenJournal& a, ScreenJournal& b) {
+                                       s->RegisterListener(a.Listener());
+                                       s->RegisterListener(b.Listener());
+                                       s->UnregisterListener(a.Listener());
+                                       s->NotifyListeners(snRestore);
+                                   },
+                                   {"A snInitialize", "A snRestore", "B snInitialize",
+                                    "B snRestore", "A snFinalize", "B snRestore"}},
+                      ListenerCase{"NewestFirstWithEvents",
+                                   false,
+                                   [](TGameScreen* s, ScreenJournal& a, ScreenJournal& b) {
+                                       s->RegisterListener(a.Listener());
+                                       s->RegisterListener(b.Listener());
+                                       s->Initialize();
+                                       s->Finalize();
+                                   },
+                                   {"B snRestore", "A snRestore", "OnRestoreSurface",
+                                    "B snInitialize", "A snInitialize", "OnInitialize",
+                                    "OnFinalize", "B snFinalize", "A snFinalize"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameScreenTest, ThreeListenersAreCalledNewestFirst) {

@@ -19,7 +19,9 @@ uint32_t backPixel(TGameScreen* screen, int x, int y) {
     return standin::machine::readPixel(info->pixels.format, info->pixels.row(y), x);
 }
 
-void fillBack(TGameScreen* screen, uint32_t raw) { screen->BackBuffer()->Fill(raw); }
+void fillBack(TGameScreen* screen, uint32_t raw) {
+    screen->BackBuffer()->Fill(raw);
+}
 
 struct FlipCase {
     const char* name;
@@ -237,9 +239,8 @@ TEST_F(GameScreenTest, DesignedScreenShowsAHatchedFrameWithItsClassName) {
     const TPoint origin = designed->ClientToScreen(TPoint{0, 0});
     const standin::machine::PixelBuffer shown = machine->display().visibleSurface();
     auto rgb = [&](int x, int y) {
-        return standin::machine::rawToRgb(shown.format,
-                                 standin::machine::readPixel(shown.format, shown.row(origin.y + y),
-                                                    origin.x + x));
+        return standin::machine::rawToRgb(
+            shown.format, standin::machine::readPixel(shown.format, shown.row(origin.y + y), origin.x + x));
     };
     int hatch = 0, white = 0, text = 0;
     for (int y = 2; y < 98; ++y)

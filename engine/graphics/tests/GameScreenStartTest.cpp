@@ -13,37 +13,6 @@ using standin::ddraw::MemoryKind;
 
 namespace {
 
-// The calls that make up a start, without the wrappers' own bookkeeping (interface queries,
-// descriptions, colour keys, reference counts).
-const std::set<std::string> kStartCalls = {
-    "DirectDrawCreate",
-    "IDirectDraw::QueryInterface",
-    "IDirectDraw2::SetCooperativeLevel",
-    "IDirectDraw2::SetDisplayMode",
-    "IDirectDraw2::GetAvailableVidMem",
-    "IDirectDraw2::CreateSurface",
-    "IDirectDrawSurface2::GetAttachedSurface",
-    "IDirectDraw2::CreateClipper",
-    "IDirectDrawClipper::SetHWnd",
-    "IDirectDrawSurface2::SetClipper",
-    "IDirectDraw2::CreatePalette",
-    "IDirectDrawSurface2::SetPalette",
-    "IDirectDrawSurface2::Restore",
-    "IDirectDrawSurface2::Blt",
-    "IDirectDrawPalette::SetEntries",
-};
-
-std::vector<std::string> startCalls() {
-    std::vector<std::string> lines;
-    for (const auto& call : standin::ddraw::calls()) {
-        if (!kStartCalls.count(call.api)) continue;
-        std::string line = call.api;
-        if (call.result != DD_OK) line += " failed";
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 // What the restore pass at the end of every start does.
 const std::vector<std::string> kRestorePass = {
     "IDirectDrawSurface2::Restore",    "IDirectDrawSurface2::Restore",
@@ -72,17 +41,47 @@ const std::vector<std::string> kOpening = {
 };
 
 const std::vector<std::string> kFullScreenChain = {
-    "IDirectDraw2::SetDisplayMode",
-    "IDirectDraw2::GetAvailableVidMem",
-    "IDirectDraw2::CreateSurface",
-    "IDirectDrawSurface2::GetAttachedSurface",
-    "IDirectDraw2::CreateClipper",
-    "IDirectDrawClipper::SetHWnd",
-    "IDirectDrawSurface2::SetClipper",
-    "IDirectDraw2::CreatePalette",
-    "IDirectDrawSurface2::SetPalette",
-    "IDirectDrawSurface2::SetPalette",
+    "IDirectDraw2::SetDisplayMode",    "IDirectDraw2::GetAvailableVidMem",
+    "IDirectDraw2::CreateSurface",     "IDirectDrawSurface2::GetAttachedSurface",
+    "IDirectDraw2::CreateClipper",     "IDirectDrawClipper::SetHWnd",
+    "IDirectDrawSurface2::SetClipper", "IDirectDraw2::CreatePalette",
+    "IDirectDrawSurface2::SetPalette", "IDirectDrawSurface2::SetPalette",
 };
+
+// The desktop runs at 16 bits per pixel: its surfaces take no palette.
+const std::vector<std::string> kWindowedOpening = {
+    "IDirectDraw2::CreateSurface", "IDirectDraw2::CreateClipper",
+    "IDirectDrawClipper::SetHWnd", "IDirectDrawSurface2::SetClipper",
+    "IDirectDraw2::CreatePalette", "IDirectDrawSurface2::SetPalette failed",
+};
+const std::vector<std::string> kWindowedBack = {"IDirectDraw2::CreateSurface",
+                                                "IDirectDrawSurface2::SetPalette failed",
+                                                "IDirectDrawSurface2::Blt"};
+const std::vector<std::string> kWindowedRestorePass = {
+    "IDirectDrawSurface2::Restore",
+    "IDirectDrawSurface2::Restore",
+    "IDirectDrawSurface2::Blt",
+    "IDirectDrawSurface2::Blt",
+    "IDirectDrawSurface2::SetPalette failed",
+    "IDirectDrawSurface2::SetPalette failed",
+    "IDirectDrawPalette::SetEntries",
+};
+
+// The calls that make up a start: those the tables name, without the wrappers' own bookkeeping
+// (interface queries, descriptions, colour keys, reference counts).
+std::vector<std::string> startCalls() {
+    std::set<std::string> named;
+    for (const auto* table : {&kOpening, &kFullScreenChain, &kRestorePass, &kWindowedOpening})
+        for (const std::string& line : *table) named.insert(line.substr(0, line.find(' ')));
+    std::vector<std::string> lines;
+    for (const auto& call : standin::ddraw::calls()) {
+        if (!named.count(call.api)) continue;
+        std::string line = call.api;
+        if (call.result != DD_OK) line += " failed";
+        lines.push_back(line);
+    }
+    return lines;
+}
 
 struct StartCase {
     const char* name;
@@ -92,9 +91,9 @@ struct StartCase {
     int64_t memory; // display.memory; 0 keeps the default
     std::vector<std::string> calls;
     const char* coop;
-    int surfaces;           // surfaces of the screen
-    int backBuffers;        // attached back buffers of the flip chain
-    MemoryKind backMemory;  // where the back buffer lies
+    int surfaces;          // surfaces of the screen
+    int backBuffers;       // attached back buffers of the flip chain
+    MemoryKind backMemory; // where the back buffer lies
 };
 
 class StartSequence : public GameScreenTest, public ::testing::WithParamInterface<StartCase> {};
@@ -139,22 +138,6 @@ TEST_P(StartSequence, MakesItsSurfacesInOrderAndEndsWithTheRestorePass) {
     }
 }
 
-// The desktop runs at 16 bits per pixel: its surfaces take no palette.
-const std::vector<std::string> kWindowedOpening = {
-    "IDirectDraw2::CreateSurface",       "IDirectDraw2::CreateClipper",
-    "IDirectDrawClipper::SetHWnd",       "IDirectDrawSurface2::SetClipper",
-    "IDirectDraw2::CreatePalette",       "IDirectDrawSurface2::SetPalette failed",
-};
-const std::vector<std::string> kWindowedBack = {"IDirectDraw2::CreateSurface",
-                                                "IDirectDrawSurface2::SetPalette failed",
-                                                "IDirectDrawSurface2::Blt"};
-const std::vector<std::string> kWindowedRestorePass = {
-    "IDirectDrawSurface2::Restore",           "IDirectDrawSurface2::Restore",
-    "IDirectDrawSurface2::Blt",               "IDirectDrawSurface2::Blt",
-    "IDirectDrawSurface2::SetPalette failed", "IDirectDrawSurface2::SetPalette failed",
-    "IDirectDrawPalette::SetEntries",
-};
-
 INSTANTIATE_TEST_SUITE_P(
     GameScreen, StartSequence,
     ::testing::Values(
@@ -168,13 +151,13 @@ INSTANTIATE_TEST_SUITE_P(
                           "IDirectDrawSurface2::SetPalette"} +
                       kRestorePass,
                   "0x51", 1, 0, MemoryKind::Framebuffer},
-        StartCase{"FullScreenDouble", true, false, false, 0, kOpening + kFullScreenChain + kRestorePass,
-                  "0x51", 2, 1, MemoryKind::Video},
-        StartCase{"FullScreenTriple", true, false, true, 0, kOpening + kFullScreenChain + kRestorePass,
-                  "0x51", 2, 2, MemoryKind::Video},
+        StartCase{"FullScreenDouble", true, false, false, 0,
+                  kOpening + kFullScreenChain + kRestorePass, "0x51", 2, 1, MemoryKind::Video},
+        StartCase{"FullScreenTriple", true, false, true, 0,
+                  kOpening + kFullScreenChain + kRestorePass, "0x51", 2, 2, MemoryKind::Video},
         // Too little video memory for a second back buffer: a double chain after all.
-        StartCase{"FullScreenTripleWithoutRoom", true, false, true, 640 * 480 * 2, kOpening +
-                  kFullScreenChain + kRestorePass, "0x51", 2, 1, MemoryKind::Video},
+        StartCase{"FullScreenTripleWithoutRoom", true, false, true, 640 * 480 * 2,
+                  kOpening + kFullScreenChain + kRestorePass, "0x51", 2, 1, MemoryKind::Video},
         StartCase{"Windowed", false, false, false, 0,
                   kOpening + kWindowedOpening + kWindowedBack + kWindowedRestorePass, "0x8", 2, 0,
                   MemoryKind::Video},
@@ -252,10 +235,10 @@ TEST_F(GameScreenTest, SingleBufferFinalizesItsOneSurfaceOnce) {
 
 struct FatalCase {
     const char* name;
-    const char* fault;      // operation made to fail (empty: none)
-    const char* modes;      // display.modes, empty keeps the default
+    const char* fault; // operation made to fail (empty: none)
+    const char* modes; // display.modes, empty keeps the default
     int width;
-    const char* box;        // the text shown
+    const char* box; // the text shown
     bool terminates;
 };
 
@@ -297,8 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
         FatalCase{"ModeNotListed", "", "640x480x16,800x600x8", 640, kNoMode, true},
         FatalCase{"ModeRefused", "IDirectDraw2::SetDisplayMode", "", 640, kNoMode, true},
         FatalCase{"NoWidth", "", "", 0,
-                  "This game require a videocard capable of running in 0x480x8 video mode.",
-                  true},
+                  "This game require a videocard capable of running in 0x480x8 video mode.", true},
         FatalCase{"PrimaryRefused", "IDirectDraw2::CreateSurface", "", 640,
                   "Unable to create Primary Surface object.", false},
         FatalCase{"ClipperRefused", "IDirectDraw2::CreateClipper", "", 640,
@@ -376,8 +358,7 @@ TEST_F(GameScreenTest, TripleBufferingChangeReinitializes) {
     screen->SetTripleBuffering(false);
     EXPECT_TRUE(journal.empty());
     screen->SetTripleBuffering(true);
-    EXPECT_EQ(journal,
-              (std::vector<std::string>{"A snFinalize", "A snRestore", "A snInitialize"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"A snFinalize", "A snRestore", "A snInitialize"}));
     EXPECT_EQ(chainBackBuffers(), 2);
 }
 

@@ -34,7 +34,9 @@ ScreenEvents::ScreenEvents(TGameScreen* Screen, std::vector<std::string>& Entrie
     Screen->SetOnRestoreSurface(Bind<&ScreenEvents::Restored>(this));
 }
 
-void GameScreenTest::SetUp() { machine = &standin::machine::Machine::resetForTest(); }
+void GameScreenTest::SetUp() {
+    machine = &standin::machine::Machine::resetForTest();
+}
 
 void GameScreenTest::TearDown() {
     delete form;
@@ -53,7 +55,9 @@ TGameScreen* GameScreenTest::make(const ScreenSetup& Setup) {
     return screen;
 }
 
-void GameScreenTest::show() { form->Show(); }
+void GameScreenTest::show() {
+    form->Show();
+}
 
 TGameScreen* GameScreenTest::start(const ScreenSetup& Setup) {
     make(Setup);
@@ -78,4 +82,6 @@ ScreenJournal& GameScreenTest::listener(const std::string& Name) {
     return *listeners_.back();
 }
 
-void GameScreenTest::watchEvents() { events_ = std::make_unique<ScreenEvents>(screen, journal); }
+void GameScreenTest::watchEvents() {
+    events_ = std::make_unique<ScreenEvents>(screen, journal);
+}

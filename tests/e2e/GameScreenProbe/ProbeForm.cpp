@@ -30,10 +30,14 @@ std::string environment(const char* Name) {
 
 const char* notificationName(TScreenNotification Notification) {
     switch (Notification) {
-    case snDestroy: return "snDestroy";
-    case snInitialize: return "snInitialize";
-    case snFinalize: return "snFinalize";
-    case snRestore: return "snRestore";
+    case snDestroy:
+        return "snDestroy";
+    case snInitialize:
+        return "snInitialize";
+    case snFinalize:
+        return "snFinalize";
+    case snRestore:
+        return "snRestore";
     }
     return "?";
 }
@@ -62,10 +66,14 @@ TProbeForm::TProbeForm(TComponent* AOwner) : TGameForm(AOwner) {
     GameScreen1->SetFullScreen(true);
     setMode(kModes[0]);
     while (start >> word) {
-        if (word == "window") GameScreen1->SetFullScreen(false);
-        else if (word == "single") GameScreen1->SetSingleBuffer(true);
-        else if (word == "triple") GameScreen1->SetTripleBuffering(true);
-        else if (word.find('x') != std::string::npos) setMode(word);
+        if (word == "window")
+            GameScreen1->SetFullScreen(false);
+        else if (word == "single")
+            GameScreen1->SetSingleBuffer(true);
+        else if (word == "triple")
+            GameScreen1->SetTripleBuffering(true);
+        else if (word.find('x') != std::string::npos)
+            setMode(word);
     }
     // In full screen the screen covers the display: a frame would stand in front of a single
     // buffer, which is drawn where the display shows it.
@@ -119,11 +127,10 @@ void TProbeForm::ScreenNotify(TGameScreen* Screen, TScreenNotification Notificat
 }
 
 void TProbeForm::ScreenInitialize(TObject*) {
-    const int backBuffers = GameScreen1->SingleBuffer()
-                                ? 0
-                                : (GameScreen1->TripleBuffering() && GameScreen1->CanTripleBuffer()
-                                       ? 2
-                                       : 1);
+    const int backBuffers =
+        GameScreen1->SingleBuffer()
+            ? 0
+            : (GameScreen1->TripleBuffering() && GameScreen1->CanTripleBuffer() ? 2 : 1);
     log("OnInitialize " + std::string(kModes[FMode]) + " back buffers " +
         std::to_string(backBuffers));
 }
