@@ -66,15 +66,14 @@ TGameScreen::TGameScreen(TComponent* AOwner) : TCustomControl(AOwner) {
 
 TGameScreen::~TGameScreen() {
     // A destructor cannot pass an exception on: what a listener or handler raises while the
-    // screen goes is dropped, and the release is complete all the same.
+    // screen goes is dropped, and the release is complete all the same. Every listener hears of
+    // the end, so that none keeps the screen.
     try {
         Finalize();
     } catch (...) {
     }
-    try {
-        NotifyListeners(snDestroy);
-    } catch (...) {
-    }
+    std::exception_ptr dropped;
+    notify(snDestroy, &dropped);
     FFormHook.reset();
     if (DefaultGameScreen == this) DefaultGameScreen = nullptr;
 }
