@@ -3,6 +3,7 @@
 #include <vcl/Conversions.h>
 #include <vcl/Exceptions.h>
 
+#include <user32/WindowData.h>
 #include <windows.h>
 
 #include <string>
@@ -11,10 +12,11 @@
 
 namespace {
 
-// Lower-case library names with their module handles, first loaded first.
+// Lower-case library names with their module handles, first loaded first. A new machine has
+// none of the old one's modules loaded, so the list belongs to the machine.
 std::vector<std::pair<std::string, HMODULE>>& loadedLibraries() {
-    static std::vector<std::pair<std::string, HMODULE>> libraries;
-    return libraries;
+    static standin::user32::MachineLocal<std::vector<std::pair<std::string, HMODULE>>> libraries;
+    return libraries.get();
 }
 
 [[noreturn]] void cannotLoad(const std::string& DllName) {
