@@ -75,7 +75,8 @@ TDirectDrawSurface* pictureOf(TGameScreen* screen, int width, int height, int bi
             // Each byte of the pixel follows its own slope across the picture.
             uint32_t value = 0;
             for (int b = 0; b < bytes; ++b)
-                value |= uint32_t((x * (b + 1) + y * (3 - b) + int(random() % 8)) & 0xFF) << (8 * b);
+                value |= uint32_t((x * (b + 1) + y * (3 - b) + int(random() % 8)) & 0xFF)
+                         << (8 * b);
             TDirectDrawSurface::SetRawPixel(locked, x, y, value);
         }
     s->Unlock(locked.lpSurface);
@@ -108,8 +109,8 @@ struct Figure {
     std::string label;
     std::string benchmark;
     std::string memcpyBenchmark;
-    double pixels;     // pixels a run handles; 0: the figure is the time of one call
-    double goal;       // at most (per call, us) or at least (Mpixel/s); 0: a reference
+    double pixels; // pixels a run handles; 0: the figure is the time of one call
+    double goal;   // at most (per call, us) or at least (Mpixel/s); 0: a reference
 };
 
 std::vector<Figure> g_figures;
@@ -139,7 +140,8 @@ void registerDepth(TGameScreen* screen, int bits) {
         dest->Lock(nullptr, desc);
         dest->Unlock(desc.lpSurface);
     });
-    g_figures.push_back({nameOf("Lock and Unlock", bits), nameOf("LockPair", bits), pixelCopy, 0, 0});
+    g_figures.push_back(
+        {nameOf("Lock and Unlock", bits), nameOf("LockPair", bits), pixelCopy, 0, 0});
     g_figures.push_back({nameOf("GetPixel", bits), nameOf("GetPixel", bits), pixelCopy, 0, 0.3});
     g_figures.push_back({nameOf("SetPixel", bits), nameOf("SetPixel", bits), pixelCopy, 0, 0.3});
 
@@ -152,10 +154,13 @@ void registerDepth(TGameScreen* screen, int bits) {
     if (bits == 8) {
         // A single pixel: the cost is the palette table the 8-bit path builds first.
         const TRect one = Rect(0, 0, 1, 1);
-        add(nameOf("DrawDarkened/table", bits), [=] { dest->DrawDarkened(one, 0, 0, source, false, 100); });
-        g_figures.push_back({"DrawDarkened table 8bpp", nameOf("DrawDarkened/table", bits), pixelCopy, 0, 150});
+        add(nameOf("DrawDarkened/table", bits),
+            [=] { dest->DrawDarkened(one, 0, 0, source, false, 100); });
+        g_figures.push_back(
+            {"DrawDarkened table 8bpp", nameOf("DrawDarkened/table", bits), pixelCopy, 0, 150});
     } else {
-        add(nameOf("DrawAlpha/640x480", bits), [=] { dest->DrawAlpha(0, 0, all, source, false, 100); });
+        add(nameOf("DrawAlpha/640x480", bits),
+            [=] { dest->DrawAlpha(0, 0, all, source, false, 100); });
         g_figures.push_back({nameOf("DrawAlpha 640x480", bits), nameOf("DrawAlpha/640x480", bits),
                              frameCopy, frame, 100});
     }
@@ -165,7 +170,8 @@ void registerDepth(TGameScreen* screen, int bits) {
         cell->DrawRotated(200, 100, kCell, kCell, cell->ClientRect(), dest, 0.5, 0.5, true, 30);
     });
     g_figures.push_back({nameOf("DrawRotated 128x128 30deg", bits),
-                         nameOf("DrawRotated/128x128/30deg", bits), cellCopy, double(kCell) * kCell, 40});
+                         nameOf("DrawRotated/128x128/30deg", bits), cellCopy, double(kCell) * kCell,
+                         40});
 
     const TRect tile = Rect(40, 30, 56, 46);
     const std::string tileCopy = nameOf("memcpy/16x16", bits);
@@ -173,7 +179,8 @@ void registerDepth(TGameScreen* screen, int bits) {
     add(nameOf("Draw/16x16", bits), [=] { dest->Draw(100, 100, tile, source, {}, false); });
     add(nameOf("Draw/640x480", bits), [=] { dest->Draw(0, 0, all, source, {}, false); });
     g_figures.push_back({nameOf("Draw 16x16", bits), nameOf("Draw/16x16", bits), tileCopy, 0, 0.5});
-    g_figures.push_back({nameOf("Draw 640x480", bits), nameOf("Draw/640x480", bits), frameCopy, 0, -1.2});
+    g_figures.push_back(
+        {nameOf("Draw 640x480", bits), nameOf("Draw/640x480", bits), frameCopy, 0, -1.2});
 }
 
 // A negative goal is a ratio to memcpy, a goal with pixels a rate, another a time per call.

@@ -4,8 +4,8 @@
 
 // Receives every message of the control with the method that was in place before the hook; it
 // decides whether and when that method runs.
-using TSubClassHandler =
-    standin::vcl::TMethodEvent<void(standin::vcl::TMessage& Message, standin::vcl::TWndMethod OldWindowProc)>;
+using TSubClassHandler = standin::vcl::TMethodEvent<void(standin::vcl::TMessage& Message,
+                                                         standin::vcl::TWndMethod OldWindowProc)>;
 
 class TControlSubClass : public standin::vcl::TObject {
 public:

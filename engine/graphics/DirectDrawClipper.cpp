@@ -13,8 +13,8 @@ using namespace standin::vcl;
 TDirectDrawClipper::TDirectDrawClipper(TGameScreen* Screen) : FScreen(Screen) {
     FScreen->ClipperList().push_back(this);
     IDirectDraw2* directDraw = FScreen->DirectDraw();
-    HRESULT result = directDraw ? directDraw->CreateClipper(0, FClipper.Put(), nullptr)
-                                : DDERR_NOTINITIALIZED;
+    HRESULT result =
+        directDraw ? directDraw->CreateClipper(0, FClipper.Put(), nullptr) : DDERR_NOTINITIALIZED;
     FScreen->SetLastResult(result);
     if (result != DD_OK) {
         std::erase(FScreen->ClipperList(), this);

@@ -84,7 +84,7 @@ bool TDirectDrawDisplay::SetMode(int Width, int Height, int BitsPerPixel) {
     if (!FScreen) return false;
     IDirectDraw2* directDraw = FScreen->DirectDraw();
     HRESULT result = directDraw ? directDraw->SetDisplayMode(DWORD(Width), DWORD(Height),
-                                                            DWORD(BitsPerPixel), 0, 0)
+                                                             DWORD(BitsPerPixel), 0, 0)
                                 : DDERR_NOTINITIALIZED;
     FScreen->SetLastResult(result);
     if (result != DD_OK) return false;

@@ -22,7 +22,9 @@ public:
 
     IDirectDrawPalette* Palette() const { return FPalette.Get(); }
     // Holds Value (a reference of its own) or nothing.
-    void SetPalette(IDirectDrawPalette* Value) { FPalette = TInterfaceRef<IDirectDrawPalette>::Share(Value); }
+    void SetPalette(IDirectDrawPalette* Value) {
+        FPalette = TInterfaceRef<IDirectDrawPalette>::Share(Value);
+    }
     TGameScreen* Screen() const { return FScreen; }
 
 private:

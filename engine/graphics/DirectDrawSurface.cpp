@@ -15,7 +15,8 @@ namespace {
 
 TInterfaceRef<IDirectDrawSurface2> querySurface2(IUnknown* Surface) {
     TInterfaceRef<IDirectDrawSurface2> surface2;
-    if (Surface) Surface->QueryInterface(IID_IDirectDrawSurface2, reinterpret_cast<void**>(surface2.Put()));
+    if (Surface)
+        Surface->QueryInterface(IID_IDirectDrawSurface2, reinterpret_cast<void**>(surface2.Put()));
     return surface2;
 }
 
@@ -64,7 +65,8 @@ void TDirectDrawSurface::SetSize(int Width, int Height) {
     desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | (FSystemMemory ? DDSCAPS_SYSTEMMEMORY : 0);
     if (CreateSurface(desc)) return;
     if (!(desc.ddsCaps.dwCaps & DDSCAPS_SYSTEMMEMORY)) {
-        desc.ddsCaps.dwCaps = (desc.ddsCaps.dwCaps & ~DWORD(DDSCAPS_VIDEOMEMORY)) | DDSCAPS_SYSTEMMEMORY;
+        desc.ddsCaps.dwCaps =
+            (desc.ddsCaps.dwCaps & ~DWORD(DDSCAPS_VIDEOMEMORY)) | DDSCAPS_SYSTEMMEMORY;
         if (CreateSurface(desc)) {
             FSystemMemory = true;
             return;
@@ -199,7 +201,8 @@ void TDirectDrawSurface::Assign(TPersistent* Source) {
             return;
         }
         TInterfaceRef<IDirectDrawSurface> original;
-        other->Surface()->QueryInterface(IID_IDirectDrawSurface, reinterpret_cast<void**>(original.Put()));
+        other->Surface()->QueryInterface(IID_IDirectDrawSurface,
+                                         reinterpret_cast<void**>(original.Put()));
         TInterfaceRef<IDirectDrawSurface> duplicate;
         HRESULT result = directDraw->DuplicateSurface(original.Get(), duplicate.Put());
         FScreen->SetLastResult(result);

@@ -51,9 +51,10 @@ public:
     // A change re-creates an existing surface, empty, in the other memory and fires OnRecreate.
     void SetSystemMemory(bool Value);
 
-    bool Blt(standin::vcl::TRect* DestRect, standin::vcl::TRect* SrcRect, DWORD Flags, DDBLTFX* BltFx,
-             TDirectDrawSurface* Source);
-    bool BltFast(int X, int Y, standin::vcl::TRect* SrcRect, DWORD Flags, TDirectDrawSurface* Source);
+    bool Blt(standin::vcl::TRect* DestRect, standin::vcl::TRect* SrcRect, DWORD Flags,
+             DDBLTFX* BltFx, TDirectDrawSurface* Source);
+    bool BltFast(int X, int Y, standin::vcl::TRect* SrcRect, DWORD Flags,
+                 TDirectDrawSurface* Source);
     // The bytes a blit of R moves at the depth of the screen's requested display mode.
     int64_t BlitSize(const standin::vcl::TRect& R) const;
     // SrcRect of Source at (X, Y), unscaled, clipped to both surfaces.
@@ -61,7 +62,8 @@ public:
               TMirrorModes Mirror, bool Transparent);
     // Cuts two rectangles of equal size against their bounds, keeping them aligned; False when
     // nothing is left.
-    static bool ClipBlit(standin::vcl::TRect& DestRect, standin::vcl::TRect& SrcRect, const standin::vcl::TRect& DestBounds,
+    static bool ClipBlit(standin::vcl::TRect& DestRect, standin::vcl::TRect& SrcRect,
+                         const standin::vcl::TRect& DestBounds,
                          const standin::vcl::TRect& SrcBounds);
     // SrcRect of Source scaled into DestRect; DirectDraw clips.
     bool StretchDraw(const standin::vcl::TRect& DestRect, const standin::vcl::TRect& SrcRect,
@@ -85,7 +87,8 @@ public:
     void LoadFromGraphic(standin::vcl::TGraphic* Graphic);
     // A new surface of Width x Height (0: Rect's) with the Rect part of Graphic drawn into it,
     // stretched when the sizes differ.
-    void LoadFromGraphicRect(standin::vcl::TGraphic* Graphic, int Width, int Height, const standin::vcl::TRect& Rect);
+    void LoadFromGraphicRect(standin::vcl::TGraphic* Graphic, int Width, int Height,
+                             const standin::vcl::TRect& Rect);
 
     IDirectDrawSurface2* Surface() const { return FSurface.Get(); }
     // A GDI canvas on the surface, made on first use.

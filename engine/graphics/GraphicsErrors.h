@@ -3,9 +3,9 @@
 #include <vcl/Exceptions.h>
 
 #define GRAPHICS_EXCEPTION(Name)                                                                   \
-    class Name : public standin::vcl::Exception {                                                           \
+    class Name : public standin::vcl::Exception {                                                  \
     public:                                                                                        \
-        using standin::vcl::Exception::Exception;                                                           \
+        using standin::vcl::Exception::Exception;                                                  \
     }
 
 GRAPHICS_EXCEPTION(EDirectDrawError);

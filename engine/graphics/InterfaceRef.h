@@ -19,7 +19,8 @@ public:
         return Adopt(Interface);
     }
     TInterfaceRef(const TInterfaceRef& Other) : TInterfaceRef(Share(Other.FInterface)) {}
-    TInterfaceRef(TInterfaceRef&& Other) noexcept : FInterface(std::exchange(Other.FInterface, nullptr)) {}
+    TInterfaceRef(TInterfaceRef&& Other) noexcept
+        : FInterface(std::exchange(Other.FInterface, nullptr)) {}
     TInterfaceRef& operator=(TInterfaceRef Other) noexcept {
         std::swap(FInterface, Other.FInterface);
         return *this;

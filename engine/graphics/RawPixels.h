@@ -5,9 +5,12 @@
 
 inline uint32_t ReadRawPixel(const uint8_t* Row, int X, unsigned Bits) {
     switch (Bits) {
-    case 1: return (Row[X / 8] >> (7 - X % 8)) & 1;
-    case 4: return X % 2 == 0 ? Row[X / 2] >> 4 : Row[X / 2] & 0x0F;
-    case 8: return Row[X];
+    case 1:
+        return (Row[X / 8] >> (7 - X % 8)) & 1;
+    case 4:
+        return X % 2 == 0 ? Row[X / 2] >> 4 : Row[X / 2] & 0x0F;
+    case 8:
+        return Row[X];
     case 16: {
         uint16_t value;
         std::memcpy(&value, Row + 2 * X, 2);
@@ -22,7 +25,8 @@ inline uint32_t ReadRawPixel(const uint8_t* Row, int X, unsigned Bits) {
         std::memcpy(&value, Row + 4 * X, 4);
         return value;
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -35,10 +39,13 @@ inline void WriteRawPixel(uint8_t* Row, int X, unsigned Bits, uint32_t Color) {
     }
     case 4: {
         uint8_t& pair = Row[X / 2];
-        pair = X % 2 == 0 ? uint8_t((pair & 0x0F) | (Color & 15) << 4) : uint8_t((pair & 0xF0) | (Color & 15));
+        pair = X % 2 == 0 ? uint8_t((pair & 0x0F) | (Color & 15) << 4)
+                          : uint8_t((pair & 0xF0) | (Color & 15));
         break;
     }
-    case 8: Row[X] = uint8_t(Color); break;
+    case 8:
+        Row[X] = uint8_t(Color);
+        break;
     case 16: {
         uint16_t value = uint16_t(Color);
         std::memcpy(Row + 2 * X, &value, 2);
@@ -51,7 +58,10 @@ inline void WriteRawPixel(uint8_t* Row, int X, unsigned Bits, uint32_t Color) {
         p[2] = uint8_t(Color >> 16);
         break;
     }
-    case 32: std::memcpy(Row + 4 * X, &Color, 4); break;
-    default: break;
+    case 32:
+        std::memcpy(Row + 4 * X, &Color, 4);
+        break;
+    default:
+        break;
     }
 }

@@ -40,8 +40,9 @@ bool TDirectDrawSurface::DrawAlpha(int X, int Y, const TRect& SrcRect, TDirectDr
     case 24: {
         TLockedPair locks(this, Source);
         if (!locks.Locked()) return false;
-        ForEachPixel<3>(*area, locks,
-                        [=](uint32_t v, uint8_t* d) { StorePixel<3>(d, mixRGB(v, LoadPixel<3>(d), alpha)); });
+        ForEachPixel<3>(*area, locks, [=](uint32_t v, uint8_t* d) {
+            StorePixel<3>(d, mixRGB(v, LoadPixel<3>(d), alpha));
+        });
         return true;
     }
     case 32: {
@@ -52,6 +53,7 @@ bool TDirectDrawSurface::DrawAlpha(int X, int Y, const TRect& SrcRect, TDirectDr
         });
         return true;
     }
-    default: return false; // 8 bits a pixel: palette pixels are not mixed
+    default:
+        return false; // 8 bits a pixel: palette pixels are not mixed
     }
 }

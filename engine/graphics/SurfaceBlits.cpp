@@ -45,7 +45,8 @@ bool clipDraw(TRect& DestRect, TRect& SrcRect, const TRect& DestBounds, TRect Sr
 } // namespace
 
 int64_t TDirectDrawSurface::BlitSize(const TRect& R) const {
-    return int64_t(R.bottom - R.top) * (R.right - R.left) * (FScreen->Display()->BitsPerPixel() / 8);
+    return int64_t(R.bottom - R.top) * (R.right - R.left) *
+           (FScreen->Display()->BitsPerPixel() / 8);
 }
 
 void TDirectDrawSurface::countBlit(const TRect* SrcRect, TDirectDrawSurface* Source) {
@@ -112,7 +113,8 @@ bool TDirectDrawSurface::Draw(int X, int Y, const TRect& SrcRect, TDirectDrawSur
     if (!Source || X > Width() || Y > Height() || isEmpty(SrcRect)) return false;
     TRect dest = Bounds(X, Y, RectWidth(SrcRect), RectHeight(SrcRect));
     TRect src = SrcRect;
-    if (!clipDraw(dest, src, ClientRect(), Source->ClientRect(), Mirror)) return FErrorCode == DD_OK;
+    if (!clipDraw(dest, src, ClientRect(), Source->ClientRect(), Mirror))
+        return FErrorCode == DD_OK;
     DWORD flags = DDBLT_WAIT | (Transparent ? DDBLT_KEYSRC : 0);
     DDBLTFX fx = blitEffects();
     if (!Mirror.Empty()) {

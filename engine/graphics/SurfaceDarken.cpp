@@ -11,7 +11,8 @@ namespace {
 
 // $00RRGGBB with each channel darkened; red and blue are scaled together, apart from green.
 uint32_t darkenRGB(uint32_t Color, uint32_t Factor) {
-    return ((Color & 0xFF00FF) * Factor >> 8 & 0xFF00FF) | ((Color & 0x00FF00) * Factor >> 8 & 0x00FF00);
+    return ((Color & 0xFF00FF) * Factor >> 8 & 0xFF00FF) |
+           ((Color & 0x00FF00) * Factor >> 8 & 0x00FF00);
 }
 
 // Runs of equal source pixels reuse the last result.
@@ -44,7 +45,8 @@ bool TDirectDrawSurface::DrawDarkened(const TRect& SrcRect, int X, int Y,
     case 8: {
         std::array<uint8_t, 256> darker;
         for (int i = 0; i < 256; ++i)
-            darker[size_t(i)] = screen.NearestPaletteIndex(darkenRGB(screen.PaletteColor(i), factor));
+            darker[size_t(i)] =
+                screen.NearestPaletteIndex(darkenRGB(screen.PaletteColor(i), factor));
         TLockedPair locks(this, Source);
         if (!locks.Locked()) return false;
         ForEachPixel<1>(*area, locks, [darker](uint32_t v, uint8_t* d) { *d = darker[v]; });
@@ -67,14 +69,16 @@ bool TDirectDrawSurface::DrawDarkened(const TRect& SrcRect, int X, int Y,
         });
         TLockedPair locks(this, Source);
         if (!locks.Locked()) return false;
-        ForEachPixel<2>(*area, locks, [last](uint32_t v, uint8_t* d) mutable { StorePixel<2>(d, last(v)); });
+        ForEachPixel<2>(*area, locks,
+                        [last](uint32_t v, uint8_t* d) mutable { StorePixel<2>(d, last(v)); });
         return true;
     }
     case 24: {
         TLastResult last([=](uint32_t v) { return darkenRGB(v, factor); });
         TLockedPair locks(this, Source);
         if (!locks.Locked()) return false;
-        ForEachPixel<3>(*area, locks, [last](uint32_t v, uint8_t* d) mutable { StorePixel<3>(d, last(v)); });
+        ForEachPixel<3>(*area, locks,
+                        [last](uint32_t v, uint8_t* d) mutable { StorePixel<3>(d, last(v)); });
         return true;
     }
     case 32: {
@@ -86,6 +90,7 @@ bool TDirectDrawSurface::DrawDarkened(const TRect& SrcRect, int X, int Y,
         });
         return true;
     }
-    default: return false;
+    default:
+        return false;
     }
 }

@@ -4,8 +4,8 @@
 
 using namespace standin::vcl;
 
-std::optional<TEffectArea> EffectArea(TDirectDrawSurface& Dest, const TRect& SrcRect, int X,
-                                      int Y, TDirectDrawSurface* Source, bool Transparent) {
+std::optional<TEffectArea> EffectArea(TDirectDrawSurface& Dest, const TRect& SrcRect, int X, int Y,
+                                      TDirectDrawSurface* Source, bool Transparent) {
     if (X > Dest.Width() || Y > Dest.Height() || SrcRect.top >= SrcRect.bottom ||
         SrcRect.right <= SrcRect.left)
         return std::nullopt;

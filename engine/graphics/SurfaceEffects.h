@@ -18,8 +18,8 @@ struct TEffectArea {
 
 // Clips SrcRect of Source at (X, Y) of Dest and checks the depths (the 16-bit table built).
 // Zeroes Dest's blit count when there is something to draw.
-std::optional<TEffectArea> EffectArea(TDirectDrawSurface& Dest, const standin::vcl::TRect& SrcRect, int X,
-                                      int Y, TDirectDrawSurface* Source, bool Transparent);
+std::optional<TEffectArea> EffectArea(TDirectDrawSurface& Dest, const standin::vcl::TRect& SrcRect,
+                                      int X, int Y, TDirectDrawSurface* Source, bool Transparent);
 
 // The source colour key of a surface (its low 24 bits at 24 bits a pixel); none when it has no
 // key.
@@ -77,7 +77,8 @@ template <int Bytes> inline void StorePixel(uint8_t* P, uint32_t Value) {
 template <int Bytes, bool Keyed, class PixelOp>
 void ForEachPixelOf(const TEffectArea& Area, const TSurfaceLock& Dest, const TSurfaceLock& Source,
                     uint32_t Key, PixelOp& Op) {
-    const int width = standin::vcl::RectWidth(Area.Src), height = standin::vcl::RectHeight(Area.Src);
+    const int width = standin::vcl::RectWidth(Area.Src),
+              height = standin::vcl::RectHeight(Area.Src);
     for (int r = 0; r < height; ++r) {
         const uint8_t* src = Source.Row(Area.Src.top + r) + Area.Src.left * Bytes;
         uint8_t* dest = Dest.Row(Area.Dest.top + r) + Area.Dest.left * Bytes;

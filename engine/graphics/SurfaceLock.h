@@ -18,7 +18,9 @@ public:
 
     bool Locked() const { return FLocked; }
     const DDSURFACEDESC& Desc() const { return FDesc; }
-    uint8_t* Row(int Y) const { return static_cast<uint8_t*>(FDesc.lpSurface) + intptr_t(Y) * FDesc.lPitch; }
+    uint8_t* Row(int Y) const {
+        return static_cast<uint8_t*>(FDesc.lpSurface) + intptr_t(Y) * FDesc.lPitch;
+    }
     unsigned Bits() const { return FDesc.ddpfPixelFormat.dwRGBBitCount; }
 
 private:

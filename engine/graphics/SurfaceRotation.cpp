@@ -16,10 +16,18 @@ bool effectDepth(unsigned Bits) {
 // Sine and cosine of a whole number of degrees; exact at the quarter turns.
 void turn(int Degrees, double& Sin, double& Cos) {
     switch (((Degrees % 360) + 360) % 360) {
-    case 0: Sin = 0, Cos = 1; return;
-    case 90: Sin = 1, Cos = 0; return;
-    case 180: Sin = 0, Cos = -1; return;
-    case 270: Sin = -1, Cos = 0; return;
+    case 0:
+        Sin = 0, Cos = 1;
+        return;
+    case 90:
+        Sin = 1, Cos = 0;
+        return;
+    case 180:
+        Sin = 0, Cos = -1;
+        return;
+    case 270:
+        Sin = -1, Cos = 0;
+        return;
     default: {
         const double radians = Degrees * std::numbers::pi / 180;
         Sin = std::sin(radians);
@@ -44,10 +52,10 @@ void stepsInside(double Start, double Step, double Low, double High, double& Fir
 // pivot gives the point of the box it shows, in cell pixels.
 struct TTurn {
     double sin, cos;
-    double pivotX, pivotY;  // on Dest
-    double centreX, centreY; // the pivot in the box
-    double scaleX, scaleY;  // cell pixels per box pixel
-    TRect readable;         // cell pixels inside the source, relative to the cell
+    double pivotX, pivotY;      // on Dest
+    double centreX, centreY;    // the pivot in the box
+    double scaleX, scaleY;      // cell pixels per box pixel
+    TRect readable;             // cell pixels inside the source, relative to the cell
     int fromX, toX, fromY, toY; // the turned box's bounds on Dest
 };
 
@@ -66,9 +74,12 @@ void drawTurned(const TTurn& T, const TRect& CellRect, const TSurfaceLock& From,
         uint8_t* row = To.Row(y) + intptr_t(T.fromX) * Bytes;
         for (int t = int(first); t < int(last); ++t) {
             // Rounding at the cell's edges stays on its pixels.
-            const int u = std::clamp(int(u0 + t * stepU), int(T.readable.left), int(T.readable.right) - 1);
-            const int v = std::clamp(int(v0 + t * stepV), int(T.readable.top), int(T.readable.bottom) - 1);
-            const uint32_t value = LoadPixel<Bytes>(From.Row(CellRect.top + v) + intptr_t(CellRect.left + u) * Bytes);
+            const int u =
+                std::clamp(int(u0 + t * stepU), int(T.readable.left), int(T.readable.right) - 1);
+            const int v =
+                std::clamp(int(v0 + t * stepV), int(T.readable.top), int(T.readable.bottom) - 1);
+            const uint32_t value =
+                LoadPixel<Bytes>(From.Row(CellRect.top + v) + intptr_t(CellRect.left + u) * Bytes);
             if (keyed && value == key) continue;
             StorePixel<Bytes>(row + intptr_t(t) * Bytes, value);
         }
@@ -88,7 +99,8 @@ bool TDirectDrawSurface::DrawRotated(int X, int Y, int Width, int Height, const 
         Dest->Height() == 0 || Width <= 0 || Height <= 0)
         return false;
     const unsigned bits = FDescription.ddpfPixelFormat.dwRGBBitCount;
-    if (bits != Dest->FDescription.ddpfPixelFormat.dwRGBBitCount || !effectDepth(bits)) return false;
+    if (bits != Dest->FDescription.ddpfPixelFormat.dwRGBBitCount || !effectDepth(bits))
+        return false;
     const int cellWidth = RectWidth(CellRect), cellHeight = RectHeight(CellRect);
     // Only the part of the cell inside this surface is read.
     TRect readable, client = ClientRect();
@@ -125,10 +137,18 @@ bool TDirectDrawSurface::DrawRotated(int X, int Y, int Width, int Height, const 
     TLockedPair locks(this, Dest);
     if (!locks.Locked()) return false;
     switch (bits) {
-    case 8: drawTurned<1>(t, CellRect, locks.First(), locks.Second(), keyed, keyValue); break;
-    case 16: drawTurned<2>(t, CellRect, locks.First(), locks.Second(), keyed, keyValue); break;
-    case 24: drawTurned<3>(t, CellRect, locks.First(), locks.Second(), keyed, keyValue); break;
-    default: drawTurned<4>(t, CellRect, locks.First(), locks.Second(), keyed, keyValue); break;
+    case 8:
+        drawTurned<1>(t, CellRect, locks.First(), locks.Second(), keyed, keyValue);
+        break;
+    case 16:
+        drawTurned<2>(t, CellRect, locks.First(), locks.Second(), keyed, keyValue);
+        break;
+    case 24:
+        drawTurned<3>(t, CellRect, locks.First(), locks.Second(), keyed, keyValue);
+        break;
+    default:
+        drawTurned<4>(t, CellRect, locks.First(), locks.Second(), keyed, keyValue);
+        break;
     }
     return true;
 }

@@ -81,7 +81,8 @@ TEST_F(BaseClasses, AMissingLibraryIsNotCached) {
 TEST_F(BaseClasses, AFileBesideTheProgramIsNeverLoadedInPlaceOfTheBuiltInModule) {
     const std::string planted = standin::kernel32::programDirectory() + "/DDraw.dll";
     std::ofstream(planted) << "not a library";
-    EXPECT_EQ(LoadProc("DDraw.dll", "DirectDrawCreate"), reinterpret_cast<void*>(&DirectDrawCreate));
+    EXPECT_EQ(LoadProc("DDraw.dll", "DirectDrawCreate"),
+              reinterpret_cast<void*>(&DirectDrawCreate));
     std::remove(planted.c_str());
 }
 
@@ -142,7 +143,8 @@ TEST_F(BaseClasses, AGameFormWindowIsAPopupWithItsOwnTaskbarButton) {
     TGameForm* form = nullptr;
     Application->CreateForm(form);
     const LONG_PTR style = GetWindowLongA(form->Handle(), GWL_STYLE);
-    EXPECT_EQ(style & (WS_POPUP | WS_CLIPSIBLINGS | WS_SYSMENU), WS_POPUP | WS_CLIPSIBLINGS | WS_SYSMENU);
+    EXPECT_EQ(style & (WS_POPUP | WS_CLIPSIBLINGS | WS_SYSMENU),
+              WS_POPUP | WS_CLIPSIBLINGS | WS_SYSMENU);
     EXPECT_TRUE(GetWindowLongA(form->Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW);
     delete form;
 }
@@ -157,7 +159,8 @@ struct TProbeControl : TControl {
 struct THookOwner : TObject {
     std::vector<std::string>& trail;
     std::string name;
-    THookOwner(std::vector<std::string>& Trail, std::string Name) : trail(Trail), name(std::move(Name)) {}
+    THookOwner(std::vector<std::string>& Trail, std::string Name)
+        : trail(Trail), name(std::move(Name)) {}
     void Handle(TMessage& Message, TWndMethod Old) {
         trail.push_back(name);
         Old(Message);

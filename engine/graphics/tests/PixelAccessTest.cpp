@@ -34,9 +34,12 @@ TEST(RawPixels, LockedMemoryTakesEachDepthsLayoutWithinItsRow) {
         std::vector<uint8_t> row; // the first bytes of row 1 afterwards
     };
     const Case cases[] = {
-        {1, 1, 7, {0xEA, 0xAA}},       {1, 8, 0, {0xAA, 0x2A}},
-        {4, 0, 0x1F, {0xFA, 0xAA}},    {4, 3, 0x3, {0xAA, 0xA3}},
-        {8, 1, 0x1FF, {0xAA, 0xFF}},   {16, 0, 0x1ABCDEF, {0xEF, 0xCD, 0xAA}},
+        {1, 1, 7, {0xEA, 0xAA}},
+        {1, 8, 0, {0xAA, 0x2A}},
+        {4, 0, 0x1F, {0xFA, 0xAA}},
+        {4, 3, 0x3, {0xAA, 0xA3}},
+        {8, 1, 0x1FF, {0xAA, 0xFF}},
+        {16, 0, 0x1ABCDEF, {0xEF, 0xCD, 0xAA}},
         {24, 1, 0x00123456, {0xAA, 0xAA, 0xAA, 0x56, 0x34, 0x12, 0xAA}},
         {32, 0, 0xA1B2C3D4, {0xD4, 0xC3, 0xB2, 0xA1, 0xAA}},
     };
@@ -48,7 +51,9 @@ TEST(RawPixels, LockedMemoryTakesEachDepthsLayoutWithinItsRow) {
         desc.lpSurface = memory.data();
         desc.ddpfPixelFormat.dwRGBBitCount = c.bits;
         TDirectDrawSurface::SetRawPixel(desc, c.x, 1, c.color);
-        EXPECT_EQ(std::vector<uint8_t>(memory.begin() + 20, memory.begin() + 20 + long(c.row.size())), c.row)
+        EXPECT_EQ(
+            std::vector<uint8_t>(memory.begin() + 20, memory.begin() + 20 + long(c.row.size())),
+            c.row)
             << c.bits << " bits, x " << c.x;
         EXPECT_EQ(memory[0], 0xAA);
         EXPECT_EQ(memory[40], 0xAA);

@@ -37,7 +37,7 @@ protected:
 struct DarkCase {
     int bits;
     uint32_t source;
-    uint32_t dest;     // what the destination held
+    uint32_t dest; // what the destination held
     uint32_t level0, level128, level256;
 };
 
@@ -54,8 +54,8 @@ TEST_F(EffectsTest, DarkeningScalesEveryChannelAtEachDepth) {
         TDirectDrawSurface* source = surface(2, 2);
         paint(source, [&](int, int) { return c.source; });
         TDirectDrawSurface* dest = surface(2, 2);
-        for (auto [level, expected] : {std::pair{0, c.level0}, std::pair{128, c.level128},
-                                       std::pair{256, c.level256}}) {
+        for (auto [level, expected] :
+             {std::pair{0, c.level0}, std::pair{128, c.level128}, std::pair{256, c.level256}}) {
             paint(dest, [&](int, int) { return c.dest; });
             dest->SetBlitBytes(77);
             EXPECT_TRUE(dest->DrawDarkened(source->ClientRect(), 0, 0, source, false, level));
@@ -77,7 +77,8 @@ TEST_F(EffectsTest, EightBitDarkeningTakesTheNearestPaletteColour) {
         for (int x = 0; x < 4; ++x) {
             const uint32_t colour = screen->PaletteColor(40 * x + 12);
             const uint32_t darker = level == 0 ? colour : level == 128 ? halfOf(colour) : 0;
-            EXPECT_EQ(dest->GetPixel(x, 0), screen->NearestPaletteIndex(darker)) << level << " " << x;
+            EXPECT_EQ(dest->GetPixel(x, 0), screen->NearestPaletteIndex(darker))
+                << level << " " << x;
         }
     }
 }
@@ -239,10 +240,12 @@ TEST_F(EffectsTest, QuarterTurnsAreExactAndClockwise) {
     for (int angle : {0, 90, 180, 270}) {
         TDirectDrawSurface* dest = surface(8, 8);
         cell->SetBlitBytes(9);
-        EXPECT_TRUE(cell->DrawRotated(2, 2, 4, 4, cell->ClientRect(), dest, 0.5, 0.5, false, angle));
+        EXPECT_TRUE(
+            cell->DrawRotated(2, 2, 4, 4, cell->ClientRect(), dest, 0.5, 0.5, false, angle));
         EXPECT_EQ(pixels(dest), rotatedCell(angle)) << angle;
         EXPECT_EQ(cell->BlitBytes(), 0);
-        EXPECT_TRUE(cell->DrawRotated(2, 2, 4, 4, cell->ClientRect(), dest, 0.5, 0.5, false, angle - 360));
+        EXPECT_TRUE(
+            cell->DrawRotated(2, 2, 4, 4, cell->ClientRect(), dest, 0.5, 0.5, false, angle - 360));
         EXPECT_EQ(pixels(dest), rotatedCell(angle)) << angle - 360;
         delete dest;
     }
@@ -254,7 +257,8 @@ TEST_F(EffectsTest, AnOddTurnLeavesNoHolesAndKeepsTheArea) {
     paint(cell, [](int, int) { return 0x00FFFFFFu; });
     for (int angle : {30, 45, 137}) {
         TDirectDrawSurface* dest = surface(40, 40);
-        EXPECT_TRUE(cell->DrawRotated(12, 12, 16, 16, cell->ClientRect(), dest, 0.5, 0.5, false, angle));
+        EXPECT_TRUE(
+            cell->DrawRotated(12, 12, 16, 16, cell->ClientRect(), dest, 0.5, 0.5, false, angle));
         int drawn = 0;
         for (int y = 0; y < 40; ++y)
             for (int x = 0; x < 40; ++x) {

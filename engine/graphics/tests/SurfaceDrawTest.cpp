@@ -131,7 +131,8 @@ TEST_F(SurfaceWrapperTest, SuccessfulBlitsCountTheBytesOfTheRequestedDepthOutOfT
     TRect part = Rect(0, 0, 4, 4);
     DDBLTFX fx{};
     fx.dwSize = DDBLTFX_SIZE;
-    EXPECT_TRUE(dest->Blt(&part, &part, DDBLT_COLORFILL | DDBLT_WAIT, &fx, nullptr)) << "nothing to count";
+    EXPECT_TRUE(dest->Blt(&part, &part, DDBLT_COLORFILL | DDBLT_WAIT, &fx, nullptr))
+        << "nothing to count";
     source->SetBlitBytes(INT_MAX);
     EXPECT_TRUE(dest->Draw(0, 0, Rect(0, 0, 32, 16), source, {}, false));
     EXPECT_EQ(source->BlitBytes(), int64_t(INT_MAX) + 1024) << "the count does not wrap";
@@ -149,7 +150,8 @@ TEST_F(SurfaceWrapperTest, StretchDrawClipsThroughAKeptClipperThatItDetachesAgai
         EXPECT_EQ(info(dest).clipper, 0);
     }
     EXPECT_EQ(callsOf("IDirectDraw2::CreateClipper"), 1);
-    EXPECT_EQ(pixels(dest), (std::vector<uint32_t>{1, 1, 2, 2, 1, 1, 2, 2, 3, 3, 4, 4, 3, 3, 4, 4}));
+    EXPECT_EQ(pixels(dest),
+              (std::vector<uint32_t>{1, 1, 2, 2, 1, 1, 2, 2, 3, 3, 4, 4, 3, 3, 4, 4}));
     EXPECT_FALSE(dest->StretchDraw(Rect(0, 0, 0, 4), source->ClientRect(), source, false));
 }
 

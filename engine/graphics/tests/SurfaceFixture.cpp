@@ -12,7 +12,7 @@ TDirectDrawSurface* SurfaceWrapperTest::surface(int Width, int Height) {
 }
 
 void SurfaceWrapperTest::paint(TDirectDrawSurface* Surface,
-                        const std::function<uint32_t(int, int)>& Value) {
+                               const std::function<uint32_t(int, int)>& Value) {
     for (int y = 0; y < Surface->Height(); ++y)
         for (int x = 0; x < Surface->Width(); ++x) Surface->SetPixel(x, y, Value(x, y));
 }

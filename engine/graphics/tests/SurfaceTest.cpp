@@ -49,7 +49,8 @@ TEST_F(SurfaceWrapperTest, FullVideoMemoryFallsBackToSystemMemoryOnce) {
 
     standin::ddraw::recordCalls(true);
     machine->faults().failNext("IDirectDraw2::CreateSurface", DDERR_OUTOFMEMORY);
-    EXPECT_EQ(raisedBy([&] { s->SetSize(4, 4); }), "ECannotCreateError: Unable to create Surface object.");
+    EXPECT_EQ(raisedBy([&] { s->SetSize(4, 4); }),
+              "ECannotCreateError: Unable to create Surface object.");
     EXPECT_EQ(callsOf("IDirectDraw2::CreateSurface"), 1) << "no second attempt";
     EXPECT_EQ(s->ErrorCode(), DDERR_OUTOFMEMORY);
     EXPECT_EQ(screen->LastResult(), DDERR_OUTOFMEMORY);
@@ -67,7 +68,8 @@ TEST_F(SurfaceWrapperTest, AConstructorThatCannotMakeItsSurfaceLeavesTheListAgai
 
 TEST_F(SurfaceWrapperTest, AScreenNeverInitializedMakesNoSurface) {
     make(); // not shown: nothing initializes it
-    EXPECT_EQ(raisedBy([&] { surface(10, 10); }), "ECannotCreateError: Unable to create Surface object.");
+    EXPECT_EQ(raisedBy([&] { surface(10, 10); }),
+              "ECannotCreateError: Unable to create Surface object.");
     EXPECT_EQ(screen->SurfaceCount(), 0);
     EXPECT_EQ(screen->LastResult(), DDERR_NOTINITIALIZED);
 }
@@ -128,8 +130,8 @@ TEST_F(SurfaceWrapperTest, AGraphicLoadsAtItsOwnSizeOrStretched) {
     EXPECT_EQ(s->Width(), 4);
     EXPECT_EQ(pixels(s), (std::vector<uint32_t>{0xF800, 0xF800, 0, 0, 0xF800, 0xF800, 0, 0}));
     s->LoadFromGraphicRect(&bitmap, 4, 4, Rect(1, 0, 3, 2));
-    EXPECT_EQ(pixels(s), (std::vector<uint32_t>{0xF800, 0xF800, 0, 0, 0xF800, 0xF800, 0, 0,
-                                                0xF800, 0xF800, 0, 0, 0xF800, 0xF800, 0, 0}));
+    EXPECT_EQ(pixels(s), (std::vector<uint32_t>{0xF800, 0xF800, 0, 0, 0xF800, 0xF800, 0, 0, 0xF800,
+                                                0xF800, 0, 0, 0xF800, 0xF800, 0, 0}));
 }
 
 // A graphic whose drawing fails.
@@ -153,7 +155,8 @@ TEST_F(SurfaceWrapperTest, AGraphicThatRaisesWhileDrawnLeavesTheSurfaceLockable)
     TBrokenGraphic broken;
     TDirectDrawSurface* s = surface(0, 0);
     for (int size : {0, 8}) {
-        EXPECT_THROW(s->LoadFromGraphicRect(&broken, size, size, Rect(0, 0, 4, 4)), EInvalidGraphic);
+        EXPECT_THROW(s->LoadFromGraphicRect(&broken, size, size, Rect(0, 0, 4, 4)),
+                     EInvalidGraphic);
         EXPECT_FALSE(info(s).dcHeld);
         DDSURFACEDESC desc{};
         desc.dwSize = DDSURFACEDESC_SIZE;
@@ -166,7 +169,8 @@ TEST_F(SurfaceWrapperTest, ReplacingASurfaceGivesTheHeldContextBackToTheOldOne) 
     startAt(16);
     TDirectDrawSurface* s = surface(4, 4);
     s->Canvas()->Handle();
-    TInterfaceRef<IDirectDrawSurface2> old = TInterfaceRef<IDirectDrawSurface2>::Share(s->Surface());
+    TInterfaceRef<IDirectDrawSurface2> old =
+        TInterfaceRef<IDirectDrawSurface2>::Share(s->Surface());
     ASSERT_TRUE(standin::ddraw::surfaceInfo(old.Get())->dcHeld);
     s->SetSize(4, 4);
     EXPECT_FALSE(standin::ddraw::surfaceInfo(old.Get())->dcHeld);
