@@ -1,6 +1,7 @@
 // The whole cost of a call of IDirectDrawSurface2::Blt and BltFast, next to the blitter engine
 // doing the same work, for a 16x16 tile and a full 640x480 copy at each depth: the difference is
 // what the interface layer costs. After the usual table it prints one line per depth.
+#include "PixelFormats.h"
 #include "RecordingReporter.h"
 
 #include <ddraw/blit/Blitter.h>
@@ -23,23 +24,6 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr int kDepths[] = {8, 16, 24, 32};
-
-DDPIXELFORMAT formatOf(int bits) {
-    DDPIXELFORMAT f{};
-    f.dwSize = DDPIXELFORMAT_SIZE;
-    f.dwFlags = DDPF_RGB | (bits == 8 ? DDPF_PALETTEINDEXED8 : 0);
-    f.dwRGBBitCount = DWORD(bits);
-    if (bits == 16) {
-        f.dwRBitMask = 0xF800;
-        f.dwGBitMask = 0x07E0;
-        f.dwBBitMask = 0x001F;
-    } else if (bits > 16) {
-        f.dwRBitMask = 0xFF0000;
-        f.dwGBitMask = 0x00FF00;
-        f.dwBBitMask = 0x0000FF;
-    }
-    return f;
-}
 
 [[noreturn]] void fail(const char* what, HRESULT hr) {
     std::fprintf(stderr, "ddraw_bench: %s failed with 0x%08X\n", what, uint32_t(hr));

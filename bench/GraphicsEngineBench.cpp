@@ -3,6 +3,7 @@
 // DirectDraw. After the usual table it prints each figure with its goal and its ratio to a memcpy
 // of the same bytes.
 #include "GraphicsEngine.h"
+#include "PixelFormats.h"
 #include "RecordingReporter.h"
 
 #include <machine/Machine.h>
@@ -33,23 +34,6 @@ constexpr int kCell = 128;
 [[noreturn]] void fail(const std::string& what) {
     std::fprintf(stderr, "graphics_engine_bench: %s\n", what.c_str());
     std::exit(1);
-}
-
-DDPIXELFORMAT formatOf(int bits) {
-    DDPIXELFORMAT f{};
-    f.dwSize = DDPIXELFORMAT_SIZE;
-    f.dwFlags = DDPF_RGB | (bits == 8 ? DDPF_PALETTEINDEXED8 : 0);
-    f.dwRGBBitCount = DWORD(bits);
-    if (bits == 16) {
-        f.dwRBitMask = 0xF800;
-        f.dwGBitMask = 0x07E0;
-        f.dwBBitMask = 0x001F;
-    } else if (bits > 16) {
-        f.dwRBitMask = 0xFF0000;
-        f.dwGBitMask = 0x00FF00;
-        f.dwBBitMask = 0x0000FF;
-    }
-    return f;
 }
 
 // A surface of the depth filled with a varied picture: colour gradients with noise in the low
