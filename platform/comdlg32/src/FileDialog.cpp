@@ -7,15 +7,14 @@
 // nobody can answer the dialog is cancelled (or the run fails). OK fills the buffers and, unless
 // OFN_NOCHANGEDIR (or the profile's dialogs.change_cwd) says no, makes the file's folder the
 // current directory; Cancel leaves them untouched.
-#include <user32/Controls.h>
-#include <user32/WindowData.h>
-#include <user32/Dialogs.h>
 #include "FileNames.h"
 
 #include <commdlg.h>
 #include <machine/Machine.h>
+#include <machine/MachineLocal.h>
 #include <kernel32/Paths.h>
 #include <machine/RecordSize.h>
+#include <user32/PlatformDialogs.h>
 
 #include <algorithm>
 #include <cstring>
@@ -23,7 +22,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 
-namespace standin::user32 {
+namespace standin::comdlg32 {
 namespace {
 
 enum Ids {
@@ -36,7 +35,7 @@ enum Ids {
     kTypeCombo = 1136,
 };
 
-MachineLocal<DWORD> g_lastError;
+standin::machine::MachineLocal<DWORD> g_lastError;
 
 struct Listing {
     std::vector<std::string> folders;
@@ -231,8 +230,8 @@ INT_PTR CALLBACK fileDialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     }
 }
 
-DialogLayout fileDialogLayout(const FileDialog& f) {
-    DialogLayout d;
+user32::DialogLayout fileDialogLayout(const FileDialog& f) {
+    user32::DialogLayout d;
     d.name = f.save ? "save file" : "open file";
     d.caption = f.ofn->lpstrTitle ? f.ofn->lpstrTitle : (f.save ? "Save As" : "Open");
     d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
@@ -330,15 +329,15 @@ BOOL run(OPENFILENAMEA* ofn, bool save) {
                          " initial=" + standin::machine::quoted(initial) +
                          " folder=" + standin::machine::quoted(f.folder));
 
-    DialogLayout layout = fileDialogLayout(f);
+    user32::DialogLayout layout = fileDialogLayout(f);
     layout.controls[4].text = nameOf(initial);
-    const HWND dialog =
-        createDialog(layout, nullptr, ofn->hwndOwner, fileDialogProc, reinterpret_cast<LPARAM>(&f));
+    const HWND dialog = user32::createDialog(layout, nullptr, ofn->hwndOwner, fileDialogProc,
+                                             reinterpret_cast<LPARAM>(&f));
     if (!dialog) {
         g_lastError.get() = CDERR_INITIALIZATION;
         return FALSE;
     }
-    ModalHooks hooks;
+    user32::ModalHooks hooks;
     hooks.turn = [&](HWND d) {
         auto& answers = m.answers("file");
         if (answers.empty()) return false;
@@ -359,7 +358,7 @@ BOOL run(OPENFILENAMEA* ofn, bool save) {
         f.how = "unanswered";
         EndDialog(d, IDCANCEL);
     };
-    const INT_PTR result = runModal(dialog, ofn->hwndOwner, hooks);
+    const INT_PTR result = user32::runModal(dialog, ofn->hwndOwner, hooks);
     if (result != IDOK || f.chosen.empty()) {
         m.record("file", "cancel " + f.how);
         return FALSE;
@@ -384,16 +383,16 @@ BOOL run(OPENFILENAMEA* ofn, bool save) {
 
 } // namespace
 
-} // namespace standin::user32
+} // namespace standin::comdlg32
 
 BOOL WINAPI GetOpenFileNameA(LPOPENFILENAMEA lpofn) {
-    return standin::user32::run(lpofn, false);
+    return standin::comdlg32::run(lpofn, false);
 }
 
 BOOL WINAPI GetSaveFileNameA(LPOPENFILENAMEA lpofn) {
-    return standin::user32::run(lpofn, true);
+    return standin::comdlg32::run(lpofn, true);
 }
 
 DWORD WINAPI CommDlgExtendedError() {
-    return standin::user32::g_lastError.get();
+    return standin::comdlg32::g_lastError.get();
 }

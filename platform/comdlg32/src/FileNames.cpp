@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstring>
 
-namespace standin::user32 {
+namespace standin::comdlg32 {
 namespace {
 
 bool isSeparator(char c) {
@@ -134,4 +134,4 @@ size_t extensionOffset(const std::string& path) {
     return dot == std::string::npos || dot < nameStart ? path.size() : dot + 1;
 }
 
-} // namespace standin::user32
+} // namespace standin::comdlg32

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace standin::user32 {
+namespace standin::comdlg32 {
 
 struct FileFilter {
     std::string name;
@@ -33,4 +33,4 @@ std::string withDefaultExtension(const std::string& name, std::string_view exten
 // Where the extension of a path's name starts (after its last '.'), else the path's end.
 size_t extensionOffset(const std::string& path);
 
-} // namespace standin::user32
+} // namespace standin::comdlg32

@@ -179,7 +179,7 @@ TEST_F(FileDialogs, TheDialogListsSubfoldersAndTheFilesOfItsFilter) {
 }
 
 TEST(FileNames, FiltersPatternsAndPaths) {
-    using namespace standin::user32;
+    using namespace standin::comdlg32;
     const auto filters = parseFilters("Logs (*.log)\0*.log\0Pictures\0*.bmp; *.jpg\0\0ignored\0");
     ASSERT_EQ(filters.size(), 2u);
     EXPECT_EQ(filters[1].patterns, (std::vector<std::string>{"*.bmp", "*.jpg"}));

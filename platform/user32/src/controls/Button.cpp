@@ -1,9 +1,9 @@
 // Buttons: push buttons (the default one framed), check boxes and group boxes. A click, by the
 // mouse (pressed and released over the button), by Space or by BM_CLICK, sends BN_CLICKED.
 #include "AreaDC.h"
-#include <user32/Controls.h>
+#include "Controls.h"
 #include "Draw.h"
-#include <user32/WindowData.h>
+#include "windows/WindowData.h"
 
 #include <string>
 

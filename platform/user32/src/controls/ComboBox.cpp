@@ -7,11 +7,11 @@
 // the parent hears of the commit, so the parent may refill the box from inside its
 // notification.
 #include "AreaDC.h"
-#include <user32/Controls.h>
+#include "Controls.h"
 #include "Draw.h"
 #include "ListItems.h"
 #include "ScrollBar.h"
-#include <user32/WindowData.h>
+#include "windows/WindowData.h"
 
 #include <machine/Keys.h>
 #include <machine/Machine.h>

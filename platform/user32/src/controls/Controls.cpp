@@ -1,4 +1,4 @@
-#include <user32/Controls.h>
+#include "Controls.h"
 
 #include <algorithm>
 #include <cstring>

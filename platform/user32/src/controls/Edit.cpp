@@ -4,11 +4,11 @@
 // multi-line edit with WS_VSCROLL has a scroll bar; the caret is always kept in view. Every
 // change by the user sends EN_CHANGE.
 #include "AreaDC.h"
-#include <user32/Controls.h>
+#include "Controls.h"
 #include "Draw.h"
 #include "EditText.h"
 #include "ScrollBar.h"
-#include <user32/WindowData.h>
+#include "windows/WindowData.h"
 
 #include <algorithm>
 #include <cstring>

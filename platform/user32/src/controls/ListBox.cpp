@@ -2,11 +2,11 @@
 // all fit. The mouse and the arrow, page, Home and End keys select; with LBS_NOTIFY a change of
 // selection by the user sends LBN_SELCHANGE and a double click LBN_DBLCLK.
 #include "AreaDC.h"
-#include <user32/Controls.h>
+#include "Controls.h"
 #include "Draw.h"
 #include "ListItems.h"
 #include "ScrollBar.h"
-#include <user32/WindowData.h>
+#include "windows/WindowData.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "ListItems.h"
 
-#include <user32/Controls.h>
+#include "Controls.h"
 #include "Draw.h"
 
 #include <cctype>

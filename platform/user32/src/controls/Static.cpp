@@ -1,10 +1,10 @@
 // Static controls: a text (left, centred or right, broken into lines to fit and at "\n"), or an
 // icon (SS_ICON, set with STM_SETICON). They take no input: the mouse passes through them.
 #include "AreaDC.h"
-#include <user32/Controls.h>
+#include "Controls.h"
 #include "Draw.h"
 #include "Icons.h"
-#include <user32/WindowData.h>
+#include "windows/WindowData.h"
 
 #include <string>
 

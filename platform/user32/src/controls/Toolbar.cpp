@@ -2,10 +2,10 @@
 // list and standing for one command, with separators between groups. A button pressed and
 // released over it sends WM_COMMAND to the parent.
 #include "AreaDC.h"
-#include <user32/Controls.h>
+#include "Controls.h"
 #include "Draw.h"
 #include "ImageLists.h"
-#include <user32/WindowData.h>
+#include "windows/WindowData.h"
 
 #include <user32/Toolbars.h>
 #include <user32/WindowRegion.h>

@@ -2,9 +2,9 @@
 // (the dialog's keys through IsDialogMessageA) until EndDialog, then the owner gets its input
 // back before the dialog goes. With nobody to answer, a template dialog is cancelled (or the
 // run fails, as automation.unanswered says).
-#include <user32/Controls.h>
+#include "controls/Controls.h"
 #include "DialogState.h"
-#include <user32/Dialogs.h>
+#include "Dialogs.h"
 #include "ModalLoop.h"
 
 #include <machine/Machine.h>

@@ -2,8 +2,8 @@
 // Enter presses the focused push button or else the default one, Escape means Cancel, and a
 // mnemonic (with Alt, or alone where the focused control takes no characters) presses its
 // button. A control that wants a key (WM_GETDLGCODE) gets it instead.
-#include <user32/Controls.h>
-#include "menus/Menus.h"
+#include "controls/Controls.h"
+#include "controls/LabelText.h"
 #include "DialogState.h"
 
 #include <algorithm>

@@ -2,10 +2,11 @@
 // platform's own), their default procedure behind the program's dialog procedure, and the
 // functions that reach their controls.
 #include "controls/AreaDC.h"
-#include <user32/Controls.h>
+#include "controls/Controls.h"
 #include "controls/Draw.h"
 #include "DialogState.h"
-#include <user32/Dialogs.h>
+#include "Dialogs.h"
+#include "windows/SystemClasses.h"
 
 #include <algorithm>
 #include <cstring>
@@ -108,6 +109,11 @@ LRESULT CALLBACK dialogWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
         if (!IsWindow(hwnd)) return 0;
     }
     return defaultDialog(hwnd, msg, wParam, lParam, *d);
+}
+
+void startDialogs(WindowManager& wm) {
+    addSystemClasses(wm, {{kDialogClass, dialogWindowProc, CS_DBLCLKS | CS_SAVEBITS,
+                           DLGWINDOWEXTRA, IDC_ARROW, COLOR_BTNFACE + 1}});
 }
 
 SIZE baseUnitsOf(HFONT font) {

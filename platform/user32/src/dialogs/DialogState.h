@@ -1,5 +1,5 @@
 #pragma once
-#include <user32/WindowData.h>
+#include "windows/WindowData.h"
 
 #include <windows.h>
 

@@ -3,10 +3,10 @@
 // to the event log with its owner, caption, text, flags and answer. In a headless run the input
 // script answers it ("answer box Yes"); when nobody can, the unanswered policy applies (the
 // default button, or the run fails).
-#include <user32/Controls.h>
+#include "controls/Controls.h"
 #include "controls/Draw.h"
 #include "controls/Icons.h"
-#include <user32/Dialogs.h>
+#include "Dialogs.h"
 
 #include <machine/Machine.h>
 #include <winuser.h>

@@ -2,9 +2,11 @@
 
 #include "controls/AreaDC.h"
 #include "controls/Draw.h"
+#include "controls/LabelText.h"
 #include "Menus.h"
 
-#include <user32/MenuBar.h>
+#include "windows/MenuBarHooks.h"
+#include "windows/SystemClasses.h"
 
 namespace standin::user32 {
 namespace {
@@ -74,6 +76,15 @@ void repaintMenuBar(HWND hwnd) {
     const HMENU menu = GetMenu(hwnd);
     const RECT bar = menuBarRect(hwnd);
     if (menu && !IsRectEmpty(&bar)) paintMenuBar(hwnd, menu, bar);
+}
+
+void startMenus(WindowManager& wm) {
+    addSystemClasses(wm, {{kMenuPopupClass, menuPopupProc, CS_SAVEBITS, 0, IDC_ARROW, 0}});
+    MenuBarHooks hooks;
+    hooks.loadClassMenu = loadClassMenu;
+    hooks.paint = paintMenuBar;
+    hooks.track = trackMenuBar;
+    setMenuBarHooks(hooks);
 }
 
 } // namespace standin::user32

@@ -7,12 +7,19 @@
 
 namespace standin::user32 {
 
-// The window manager's hooks (standin/MenuBar.h).
+class WindowManager;
+
+// The window manager's hooks (windows/MenuBarHooks.h).
 HMENU loadClassMenu(HINSTANCE instance, LPCSTR name);
 void paintMenuBar(HWND hwnd, HMENU menu, const RECT& bar);
 void trackMenuBar(HWND hwnd, HMENU menu, bool fromMouse, POINT at, WPARAM key);
 
+constexpr const char* kMenuPopupClass = "#32768";
 LRESULT CALLBACK menuPopupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Registers the pop-up menus' class and hands the window manager the bar's hooks (user32's
+// start-up).
+void startMenus(WindowManager& wm);
 
 // The bar (screen coordinates; empty for a window without a menu) and its items' rectangles.
 RECT menuBarRect(HWND hwnd);

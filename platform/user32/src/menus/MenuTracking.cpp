@@ -5,8 +5,9 @@
 // At the end the window hears WM_EXITMENULOOP, and then a chosen command arrives as a posted
 // WM_COMMAND.
 #include "controls/AreaDC.h"
-#include <user32/Controls.h>
+#include "controls/Controls.h"
 #include "controls/Draw.h"
+#include "controls/LabelText.h"
 #include "dialogs/ModalLoop.h"
 #include "MenuBar.h"
 #include "Menus.h"

@@ -2,14 +2,13 @@
 // check marks and enabled states that the program changes by command or by position.
 #include "Menus.h"
 
-#include <user32/Controls.h>
-#include <user32/WindowData.h>
+#include "controls/Controls.h"
+#include <machine/MachineLocal.h>
 #include "windows/WindowManager.h"
 #include "MenuBar.h"
 
 #include <user32/Resources.h>
 
-#include <cctype>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -22,7 +21,7 @@ struct MenuTable {
     uintptr_t next = 0x30000;
 };
 
-MachineLocal<MenuTable> g_menus;
+standin::machine::MachineLocal<MenuTable> g_menus;
 
 HMENU newMenu(bool popup) {
     MenuTable& t = g_menus.get();
@@ -82,38 +81,6 @@ MenuItem* itemOf(HMENU menu, UINT item, UINT flags) {
 
 bool choosable(const MenuItem& item) {
     return !item.separator && !(item.state & (MF_GRAYED | MF_DISABLED));
-}
-
-std::string_view labelOf(const std::string& text) {
-    return std::string_view(text).substr(0, text.find('\t'));
-}
-
-std::string_view keyNameOf(const std::string& text) {
-    const size_t tab = text.find('\t');
-    return tab == std::string::npos ? std::string_view() : std::string_view(text).substr(tab + 1);
-}
-
-char mnemonicOf(const std::string& text) {
-    const std::string_view label = labelOf(text);
-    for (size_t i = 0; i + 1 < label.size(); ++i) {
-        if (label[i] != '&') continue;
-        if (label[i + 1] == '&') {
-            ++i;
-            continue;
-        }
-        return char(std::tolower((unsigned char)label[i + 1]));
-    }
-    return 0;
-}
-
-std::string plainText(const std::string& text) {
-    std::string out;
-    const std::string_view label = labelOf(text);
-    for (size_t i = 0; i < label.size(); ++i) {
-        if (label[i] == '&' && i + 1 < label.size()) ++i;
-        out += label[i];
-    }
-    return out;
 }
 
 HMENU loadClassMenu(HINSTANCE instance, LPCSTR name) {

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace standin::user32 {
@@ -27,11 +26,5 @@ MenuItem* itemOf(HMENU menu, UINT item, UINT flags);
 
 // The item can be chosen: not a separator, neither grayed nor disabled.
 bool choosable(const MenuItem& item);
-// The label before '\t', the key's name after it, the mnemonic (lower case, 0: none) and the
-// text as a person reads it (no '&', no key's name).
-std::string_view labelOf(const std::string& text);
-std::string_view keyNameOf(const std::string& text);
-char mnemonicOf(const std::string& text);
-std::string plainText(const std::string& text);
 
 } // namespace standin::user32

@@ -1,4 +1,5 @@
 // Window classes: registered per instance, names compared without regard to case.
+#include "SystemClasses.h"
 #include "WindowManager.h"
 
 #include <machine/RecordSize.h>
@@ -52,6 +53,20 @@ WindowClass* classOfWindow(HWND hwnd) {
 }
 
 } // namespace
+
+void addSystemClasses(WindowManager& wm, std::initializer_list<SystemClass> classes) {
+    for (const SystemClass& s : classes) {
+        auto c = std::make_unique<WindowClass>();
+        c->name = s.name;
+        c->atom = ATOM(0x8000 + wm.classes().size()); // after the desktop's class
+        c->style = s.style | CS_GLOBALCLASS;
+        c->proc = s.proc;
+        c->windowExtraBytes = s.windowExtraBytes;
+        c->cursor = LoadCursorA(nullptr, s.cursor);
+        c->background = s.background ? HBRUSH(GetSysColorBrush(s.background - 1)) : nullptr;
+        wm.classes().push_back(std::move(c));
+    }
+}
 
 } // namespace standin::user32
 

@@ -5,7 +5,7 @@
 #include "Paint.h"
 #include "WindowManager.h"
 
-#include <user32/MenuBar.h>
+#include "MenuBarHooks.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,7 +5,7 @@
 #include "NonClient.h"
 
 #include <machine/RecordSize.h>
-#include <user32/MenuBar.h>
+#include "MenuBarHooks.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "windows/GdiBridge.h"
 
-#include <user32/MenuBar.h>
+#include "MenuBarHooks.h"
 
 #include <algorithm>
 #include <cstring>

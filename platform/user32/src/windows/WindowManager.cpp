@@ -1,8 +1,8 @@
 #include "WindowManager.h"
 
-#include "controls/SystemClasses.h"
 #include "NonClient.h"
 #include "Paint.h"
+#include "Start.h"
 #include "UserInput.h"
 
 #include <algorithm>
@@ -43,7 +43,7 @@ WindowManager::WindowManager(standin::machine::Machine& machine) : machine_(mach
     desktop_->client = desktop_->rect;
     classes_.push_back(std::move(cls));
     paintDesktop(*this, Region(desktop_->rect));
-    standin::user32::addSystemClasses(*this);
+    start(*this);
     listener_ = machine_.addListener([this](standin::machine::MachineEvent e) { onMachineEvent(e); });
     inputSink_ = makeInputSink(*this);
     machine_.input().setSink(inputSink_.get());

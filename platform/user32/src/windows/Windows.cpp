@@ -3,7 +3,7 @@
 #include "WindowManager.h"
 
 #include <user32/ControlNames.h>
-#include <user32/MenuBar.h>
+#include "MenuBarHooks.h"
 #include <user32/WindowTree.h>
 
 #include <algorithm>

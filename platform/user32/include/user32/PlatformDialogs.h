@@ -1,8 +1,6 @@
 #pragma once
-// The dialog manager: dialogs made from templates or laid out by the platform itself (message
-// boxes, the file dialog), their default window procedure, keyboard navigation and the modal
-// loop.
-#include <user32/Resources.h>
+// Dialogs the platform lays out itself (message boxes, the file dialogs): laid out in pixels,
+// made with their controls and run modally until EndDialog.
 #include <windows.h>
 
 #include <functional>
@@ -11,8 +9,6 @@
 #include <vector>
 
 namespace standin::user32 {
-
-LRESULT CALLBACK dialogWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // A dialog laid out in pixels of its client area.
 struct DialogControl {
@@ -37,12 +33,6 @@ struct DialogLayout {
     int focusId = 0; // the control that gets the focus first (0: the first tab stop)
 };
 
-// A template's dialog: its font made, dialog units turned into pixels of that font.
-DialogLayout layoutOf(const DialogTemplate& t, std::string name, HWND owner);
-// The horizontal and vertical base units of a font (the average character width and the
-// character height), which make 4 and 8 dialog units.
-SIZE baseUnitsOf(HFONT font);
-
 // Creates the dialog window and its controls, then sends WM_INITDIALOG; shows it when its style
 // has WS_VISIBLE. Null when a control cannot be made or the procedure destroyed the dialog.
 HWND createDialog(const DialogLayout& layout, HINSTANCE instance, HWND owner, DLGPROC proc,
@@ -57,10 +47,5 @@ struct ModalHooks {
     std::function<void(HWND)> unanswered;
 };
 INT_PTR runModal(HWND dialog, HWND owner, const ModalHooks& hooks);
-
-// EndDialog was called for the dialog.
-bool dialogEnded(HWND dialog);
-// The name a dialog was opened under ("#147" for a template, or the platform's own name).
-std::string dialogName(HWND dialog);
 
 } // namespace standin::user32

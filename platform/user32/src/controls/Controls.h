@@ -16,11 +16,12 @@ LRESULT CALLBACK comboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 LRESULT CALLBACK comboListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK toolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
-// Class names of the platform's own windows: a combo box's dropped list, a menu's pop-up and
-// the dialog class.
+// The class of a combo box's dropped list.
 constexpr const char* kComboListClass = "ComboLBox";
-constexpr const char* kMenuPopupClass = "#32768";
-constexpr const char* kDialogClass = "#32770";
+
+class WindowManager;
+// Registers the controls' classes (user32's start-up).
+void startControls(WindowManager& wm);
 
 // WM_COMMAND (low word the control's id, high word code, lParam the control) to its parent.
 void notifyParent(HWND control, WORD code);

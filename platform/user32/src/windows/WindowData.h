@@ -39,20 +39,4 @@ private:
     bool hooked_ = false;
 };
 
-// A value that belongs to the current machine: back to T{} when the machine is replaced.
-template <typename T> class MachineLocal {
-public:
-    T& get() {
-        if (!hooked_) {
-            hooked_ = true;
-            standin::machine::Machine::onReset([this] { value_ = T{}; });
-        }
-        return value_;
-    }
-
-private:
-    T value_{};
-    bool hooked_ = false;
-};
-
 } // namespace standin::user32

@@ -1,6 +1,7 @@
 #pragma once
 // The menu bar of top-level windows. The window manager leaves room for it (menuBarHeight) and
-// hands the bar to the menu module, which loads class menus, draws the bar and tracks it.
+// hands the bar to the menus, whose start-up sets these hooks: they load class menus, draw the bar
+// and track it.
 #include <windef.h>
 
 namespace standin::user32 {
