@@ -3,7 +3,7 @@
 #include <vcl/Conversions.h>
 #include <vcl/Exceptions.h>
 
-#include <user32/WindowData.h>
+#include <user32/MachineLocal.h>
 #include <windows.h>
 
 #include <string>

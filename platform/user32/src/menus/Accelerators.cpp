@@ -1,7 +1,7 @@
 // Accelerator tables: a key (with its Alt, Ctrl and Shift state) that a table names becomes the
 // table's command, sent at once to the window as WM_COMMAND with high word 1, without a menu
 // loop. A command whose menu item is grayed or disabled is not sent.
-#include <machine/MachineLocal.h>
+#include <user32/MachineLocal.h>
 #include "Menus.h"
 
 #include <user32/Resources.h>
@@ -17,7 +17,7 @@ struct AcceleratorTables {
     uintptr_t next = 0x40000;
 };
 
-standin::machine::MachineLocal<AcceleratorTables> g_accelerators;
+MachineLocal<AcceleratorTables> g_accelerators;
 
 bool down(int vk) {
     return GetKeyState(vk) & 0x8000;

@@ -3,7 +3,7 @@
 #include "Menus.h"
 
 #include "controls/Controls.h"
-#include <machine/MachineLocal.h>
+#include <user32/MachineLocal.h>
 #include "windows/WindowManager.h"
 #include "MenuBar.h"
 
@@ -21,7 +21,7 @@ struct MenuTable {
     uintptr_t next = 0x30000;
 };
 
-standin::machine::MachineLocal<MenuTable> g_menus;
+MachineLocal<MenuTable> g_menus;
 
 HMENU newMenu(bool popup) {
     MenuTable& t = g_menus.get();

@@ -2,14 +2,14 @@
 // A value that belongs to the current machine: back to T{} when the machine is replaced.
 #include <machine/Machine.h>
 
-namespace standin::machine {
+namespace standin::user32 {
 
 template <typename T> class MachineLocal {
 public:
     T& get() {
         if (!hooked_) {
             hooked_ = true;
-            Machine::onReset([this] { value_ = T{}; });
+            standin::machine::Machine::onReset([this] { value_ = T{}; });
         }
         return value_;
     }
@@ -19,4 +19,4 @@ private:
     bool hooked_ = false;
 };
 
-} // namespace standin::machine
+} // namespace standin::user32
