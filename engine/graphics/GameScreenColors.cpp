@@ -44,21 +44,18 @@ void TGameScreen::BuildPaletteEntries(const TPaletteColors& Colors, bool All256,
 
 uint8_t TGameScreen::NearestPaletteIndex(uint32_t Color) const {
     auto channel = [](uint32_t colour, int shift) { return int((colour >> shift) & 0xFF); };
-    int best = 0;
-    int bestDistance = INT_MAX;
-    for (int i = 0; i < 256; ++i) {
-        const uint32_t entry = FPaletteColors[size_t(i)];
-        const int dr = channel(Color, 16) - channel(entry, 16);
-        const int dg = channel(Color, 8) - channel(entry, 8);
-        const int db = channel(Color, 0) - channel(entry, 0);
-        const int distance = dr * dr + dg * dg + db * db;
-        if (distance < bestDistance) {
-            best = i;
-            bestDistance = distance;
-            if (distance == 0) break;
-        }
+    const int r = channel(Color, 16), g = channel(Color, 8), b = channel(Color, 0);
+    // The squared distance (at most 3 * 255^2, 18 bits) above the index: the smallest key is the
+    // nearest entry, ties going to the lowest index, and the loop has no branch to vectorise around.
+    uint32_t best = UINT32_MAX;
+    for (uint32_t i = 0; i < 256; ++i) {
+        const uint32_t entry = FPaletteColors[i];
+        const int dr = r - channel(entry, 16);
+        const int dg = g - channel(entry, 8);
+        const int db = b - channel(entry, 0);
+        best = std::min(best, uint32_t(dr * dr + dg * dg + db * db) << 8 | i);
     }
-    return uint8_t(best);
+    return uint8_t(best & 0xFF);
 }
 
 bool TGameScreen::BuildRGB16Table() {
