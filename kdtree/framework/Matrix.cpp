@@ -15,25 +15,9 @@ D3DVALUE length(const D3DVECTOR& v) {
     return std::sqrt(Vector_LengthSquared(v));
 }
 
-D3DVECTOR minus(const D3DVECTOR& a, const D3DVECTOR& b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-
-D3DVECTOR scaled(const D3DVECTOR& v, D3DVALUE s) {
-    return {v.x * s, v.y * s, v.z * s};
-}
-
-D3DVECTOR divided(const D3DVECTOR& v, D3DVALUE s) {
-    return {v.x / s, v.y / s, v.z / s};
-}
-
-D3DVECTOR cross(const D3DVECTOR& a, const D3DVECTOR& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
 // The part of v at right angles to the unit vector along.
 D3DVECTOR orthogonalPart(const D3DVECTOR& v, const D3DVECTOR& along) {
-    return minus(v, scaled(along, Vector_Dot(v, along)));
+    return Vector_Subtract(v, Vector_Scale(along, Vector_Dot(v, along)));
 }
 
 // The sixteen elements in row order.
@@ -66,10 +50,10 @@ void Matrix_Multiply(D3DMATRIX& result, const D3DMATRIX& a, const D3DMATRIX& b) 
 
 HRESULT Matrix_LookAt(D3DMATRIX& result, const D3DVECTOR& from, const D3DVECTOR& at,
                       const D3DVECTOR& up) {
-    D3DVECTOR view = minus(at, from);
+    D3DVECTOR view = Vector_Subtract(at, from);
     const D3DVALUE viewLength = length(view);
     if (viewLength < kShortest) return E_INVALIDARG;
-    view = divided(view, viewLength);
+    view = Vector_Divide(view, viewLength);
 
     D3DVECTOR upward = orthogonalPart(up, view);
     if (length(upward) < kShortest) {
@@ -79,8 +63,8 @@ HRESULT Matrix_LookAt(D3DMATRIX& result, const D3DVECTOR& from, const D3DVECTOR&
             if (length(upward) < kShortest) return E_INVALIDARG;
         }
     }
-    upward = divided(upward, length(upward));
-    const D3DVECTOR right = cross(upward, view);
+    upward = Vector_Divide(upward, length(upward));
+    const D3DVECTOR right = Vector_Cross(upward, view);
 
     Matrix_Identity(result);
     result._11 = right.x;

@@ -1,5 +1,7 @@
 #include "KdFile.h"
 
+#include <kernel32/Files.h>
+
 #include <bit>
 #include <cstdio>
 
@@ -43,7 +45,7 @@ std::string kdFileName(std::string_view title) {
 }
 
 KdFileResult writeKdFile(const std::string& name, const kDNode* records, int32_t& recordsWritten) {
-    std::FILE* file = std::fopen(name.c_str(), "wb");
+    std::FILE* file = standin::kernel32::fopen(name.c_str(), "wb");
     if (!file) return KdFileResult::NotOpened;
     int32_t count = 0;
     bool complete = true;

@@ -19,6 +19,6 @@ std::string kdFileName(std::string_view title);
 
 enum class KdFileResult { Written, NotOpened, NotWritten };
 
-// Writes the records of the list headed by records into the file name (created or emptied);
-// recordsWritten gets their number when the whole file was written and closed.
+// Writes the records of the list headed by records into the file name, a Windows path (created
+// or emptied); recordsWritten gets their number when the whole file was written and closed.
 KdFileResult writeKdFile(const std::string& name, const kDNode* records, int32_t& recordsWritten);

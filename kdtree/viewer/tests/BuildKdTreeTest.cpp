@@ -1,5 +1,7 @@
 #include "BuildKdTree.h"
 
+#include "CubeKdFile.h"
+#include "FakeModelBuffer.h"
 #include "Document.h"
 #include "KdFile.h"
 #include "KdTree.h"
@@ -29,42 +31,6 @@
 
 namespace {
 
-using Point = std::array<float, 3>;
-
-// A model buffer in system memory whose Lock can be made to fail.
-struct FakeModelBuffer : RefusingVertexBuffer {
-    HRESULT WINAPI QueryInterface(REFIID, LPVOID* ppvObj) override {
-        *ppvObj = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG WINAPI AddRef() override { return 1; }
-    ULONG WINAPI Release() override { return 1; }
-    HRESULT WINAPI Lock(DWORD dwFlags, LPVOID* lplpData, LPDWORD lpdwSize) override {
-        if (failLock) return E_FAIL;
-        EXPECT_EQ(dwFlags, DWORD(DDLOCK_WAIT));
-        *lplpData = vertices.data();
-        if (lpdwSize) *lpdwSize = sizeof vertices;
-        locked = true;
-        return D3D_OK;
-    }
-    HRESULT WINAPI Unlock() override {
-        locked = false;
-        return D3D_OK;
-    }
-
-    // The positions in vertex order; the vertices after the last given one repeat it.
-    void setPositions(const std::vector<Point>& points) {
-        for (size_t i = 0; i < vertices.size(); ++i) {
-            const Point& p = points[std::min(i, points.size() - 1)];
-            vertices[i] = {p[0], p[1], p[2], 0, 0, 0, 0, 0};
-        }
-    }
-
-    std::array<D3DVERTEX, MODEL_VERTEX_COUNT> vertices{};
-    bool failLock = false;
-    bool locked = false;
-};
-
 // The positions of the default cube's 36 vertices.
 const std::vector<Point> kDefaultCube = {
     {-100, 100, -100},  {-100, 100, 100},   {100, 100, 100},    {-100, 100, -100},
@@ -80,30 +46,6 @@ const std::vector<Point> kDefaultCube = {
 
 // Three points in a row along x with duplicates between them: keys 0, 1, 2.
 const std::vector<Point> kThreeInARow = {{0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {2, 2, 2}};
-
-// cube.kd of the default cube: four records of 64 bytes.
-const uint8_t kCubeKd[256] = {
-    // key 0, point (-100, 100, -100), axis x, cell (-110, -110, -110) to (110, 110, 110)
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,                         //
-    0, 0, 0xC8, 0xC2, 0, 0, 0xC8, 0x42, 0, 0, 0xC8, 0xC2, 0, 0, 0, 0,       //
-    1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xDC, 0xC2, 0, 0, 0xDC, 0xC2,             //
-    0, 0, 0xDC, 0xC2, 0, 0, 0xDC, 0x42, 0, 0, 0xDC, 0x42, 0, 0, 0xDC, 0x42, //
-    // key 2, point (100, 100, 100), axis y, cell (-100, -110, -110) to (110, 110, 110)
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,                         //
-    0, 0, 0xC8, 0x42, 0, 0, 0xC8, 0x42, 0, 0, 0xC8, 0x42, 0, 0, 0, 0,       //
-    2, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0xC8, 0xC2, 0, 0, 0xDC, 0xC2,             //
-    0, 0, 0xDC, 0xC2, 0, 0, 0xDC, 0x42, 0, 0, 0xDC, 0x42, 0, 0, 0xDC, 0x42, //
-    // key 4, point (100, -100, 100), axis z, cell (-100, -110, -110) to (110, 100, 110)
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,                         //
-    0, 0, 0xC8, 0x42, 0, 0, 0xC8, 0xC2, 0, 0, 0xC8, 0x42, 0, 0, 0, 0,       //
-    3, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0xC8, 0xC2, 0, 0, 0xDC, 0xC2,             //
-    0, 0, 0xDC, 0xC2, 0, 0, 0xDC, 0x42, 0, 0, 0xC8, 0x42, 0, 0, 0xDC, 0x42, //
-    // key 7, point (100, -100, -100), axis x (a leaf), cell (-100, -110, -110) to (110, 100, 100)
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,                         //
-    0, 0, 0xC8, 0x42, 0, 0, 0xC8, 0xC2, 0, 0, 0xC8, 0xC2, 0, 0, 0, 0,       //
-    1, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0xC8, 0xC2, 0, 0, 0xDC, 0xC2,             //
-    0, 0, 0xDC, 0xC2, 0, 0, 0xDC, 0x42, 0, 0, 0xC8, 0x42, 0, 0, 0xC8, 0x42, //
-};
 
 // A record as the tests compare it.
 struct Record {
@@ -462,6 +404,12 @@ TEST_F(BuildKdTreeTest, AFileThatCannotBeOpenedOrWrittenStartsNoReveal) {
         {"a folder has the file's name", [] { std::filesystem::create_directory("cube.kd"); },
          "Couldn't open .kD file"},
         {"the disk is full", [] { std::filesystem::create_symlink("/dev/full", "cube.kd"); },
+         "Couldn't write .kD file"},
+        {"the platform refuses the open",
+         [] { standin::machine::Machine::current().faults().failNext("fopen", 5, 1, "cube.kd"); },
+         "Couldn't open .kD file"},
+        {"the platform's write fails",
+         [] { standin::machine::Machine::current().faults().failNext("fwrite", 28, 1, "cube.kd"); },
          "Couldn't write .kD file"},
     };
     for (const Case& c : cases) {

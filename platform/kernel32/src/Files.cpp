@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -141,6 +142,53 @@ FILE* fopen(const char* windowsPath, const char* mode) {
     FILE* wrapped = fopencookie(stream, mode, {readStream, writeStream, seekStream, closeStream});
     if (!wrapped) closeStream(stream);
     return wrapped;
+}
+
+namespace {
+
+// The host path of a file that may be changed (removed or renamed), or none with errno set.
+std::optional<std::string> changeableFile(const char* operation, const char* windowsPath) {
+    if (!windowsPath) {
+        errno = EINVAL;
+        return std::nullopt;
+    }
+    if (standin::machine::Machine::current().takeFault(operation, windowsPath)) {
+        errno = EACCES;
+        return std::nullopt;
+    }
+    auto path = hostPath(windowsPath);
+    if (!path) {
+        errno = ENOENT;
+        return std::nullopt;
+    }
+    const int claim = claimFile(*path, kWriteAccess, 0);
+    if (!claim) return std::nullopt;
+    releaseFile(claim);
+    return path;
+}
+
+} // namespace
+
+int remove(const char* windowsPath) {
+    const auto path = changeableFile("remove", windowsPath);
+    if (!path) return -1;
+    return std::remove(path->c_str());
+}
+
+int rename(const char* oldWindowsPath, const char* newWindowsPath) {
+    const auto from = changeableFile("rename", oldWindowsPath);
+    if (!from) return -1;
+    const auto to = newWindowsPath ? hostPath(newWindowsPath) : std::nullopt;
+    if (!to) {
+        errno = newWindowsPath ? ENOENT : EINVAL;
+        return -1;
+    }
+    struct stat existing;
+    if (::stat(to->c_str(), &existing) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return std::rename(from->c_str(), to->c_str());
 }
 
 } // namespace standin::kernel32

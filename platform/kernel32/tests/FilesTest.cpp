@@ -83,3 +83,40 @@ TEST_F(Files, InjectedOpenAndWriteFailures) {
     EXPECT_NE(std::fclose(f), 0) << "the disk is full when the buffer goes out";
     EXPECT_EQ(machine->log().recordsOf("fault").back().text.substr(0, 6), "fwrite");
 }
+
+TEST_F(Files, RenameRefusesAnExistingTargetAndRemoveRefusesOpenFiles) {
+    std::ofstream(root / "new.tmp") << "new scene";
+    errno = 0;
+    EXPECT_EQ(standin::kernel32::rename("E:\\new.tmp", "E:\\cube.3d"), -1);
+    EXPECT_EQ(errno, EEXIST);
+
+    FILE* reader = standin::kernel32::fopen("E:\\Cube.3D", "rb");
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(standin::kernel32::remove("E:\\cube.3d"), -1) << "open";
+    EXPECT_EQ(errno, EACCES);
+    std::fclose(reader);
+
+    EXPECT_EQ(standin::kernel32::remove("E:\\cube.3d"), 0);
+    EXPECT_EQ(standin::kernel32::rename("E:\\NEW.tmp", "E:\\Cube.3D"), 0);
+    std::ifstream in(root / "Cube.3D");
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "new scene");
+    EXPECT_FALSE(fs::exists(root / "new.tmp"));
+    EXPECT_EQ(standin::kernel32::remove("E:\\missing.3d"), -1);
+    EXPECT_EQ(errno, ENOENT);
+}
+
+TEST_F(Files, ReadOnlyFilesAndInjectedFaultsRefuseRemoveAndRename) {
+    machine->profile().set("files.readonly", "E:\\Cube.3D");
+    EXPECT_EQ(standin::kernel32::remove("E:\\Cube.3D"), -1);
+    EXPECT_EQ(standin::kernel32::rename("E:\\Cube.3D", "E:\\other.3d"), -1);
+    machine->profile().set("files.readonly", "");
+    machine->faults().failNext("rename", 5, 1, "Cube.3D");
+    EXPECT_EQ(standin::kernel32::rename("E:\\Cube.3D", "E:\\other.3d"), -1);
+    machine->faults().failNext("remove", 5, 1, "Cube.3D");
+    EXPECT_EQ(standin::kernel32::remove("E:\\Cube.3D"), -1);
+    EXPECT_TRUE(fs::exists(root / "Cube.3D"));
+    EXPECT_EQ(standin::kernel32::rename("E:\\Cube.3D", "E:\\other.3d"), 0);
+    EXPECT_TRUE(fs::exists(root / "other.3d"));
+}

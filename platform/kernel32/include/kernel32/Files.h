@@ -23,4 +23,10 @@ bool isReadOnly(const std::string& hostPath);
 // (the open fails) and "fwrite" (a write fails as on a full disk), both filtered by the path.
 FILE* fopen(const char* windowsPath, const char* mode);
 
+// The C runtime's remove and rename for Windows paths: 0, or -1 with errno. rename refuses an
+// existing target (EEXIST); both refuse read-only files and files that are open (EACCES).
+// Injected faults: "remove" and "rename", filtered by the (first) path.
+int remove(const char* windowsPath);
+int rename(const char* oldWindowsPath, const char* newWindowsPath);
+
 } // namespace standin::kernel32

@@ -1,0 +1,28 @@
+#pragma once
+// The viewer's resources and menu commands.
+
+#define IDR_MAINMENU 143
+#define IDR_MAINACCEL 113
+#define IDD_ABOUT 142
+#define IDI_MAIN 150
+
+#define IDM_EXIT 40001
+#define IDM_CHANGEDEVICE 40010
+#define IDM_TOGGLEFULLSCREEN 40011
+#define IDM_ABOUT 40012
+#define IDM_NEW 40028
+#define IDM_SAVE 40029
+#define IDM_OPEN 40030
+#define IDM_SAVEAS 40031
+#define IDM_POINT 40032
+#define IDM_SOLID 40033
+#define IDM_WIREFRAME 40034
+#define IDM_CWCULLING 40035
+#define IDM_CCWCULLING 40036
+#define IDM_NOCULLING 40037
+#define IDM_TEXTURED 40038
+#define IDM_BUILDKDTREE 40039
+
+#define IDC_DRIVERS 1015
+#define IDC_DEVICES 1016
+#define IDC_MODES 1017
