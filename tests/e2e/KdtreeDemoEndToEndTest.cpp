@@ -312,4 +312,33 @@ expect exit 0
     EXPECT_EQ(floatAt(scene, 1286), 200.0f) << "ten frames of 20 units forward";
 }
 
+// The texts of the message boxes of the run, in order.
+std::vector<std::string> boxTexts(const std::string& log) {
+    std::vector<std::string> texts;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(" box owner=") == std::string::npos) continue;
+        const size_t at = line.find(" text=\"") + 7;
+        texts.push_back(line.substr(at, line.find("\" flags=", at) - at));
+    }
+    return texts;
+}
+
+TEST(KdtreeDemoEndToEnd, WithoutDirectDrawTheStartEndsAfterThreeBoxes) {
+    const std::string folder = freshFolder("kdtree-demo-noddraw");
+    const ViewerRun r = runViewer("kdtree-demo-noddraw", script(folder, R"(unload-module DDraw.dll
+answer box OK
+answer box OK "error in WinMain"
+answer box OK "This sample will now exit."
+expect exit 0
+)"));
+    ASSERT_EQ(r.run.exitCode, 0) << r.run.output;
+    EXPECT_EQ(boxTexts(r.log),
+              (std::vector<std::string>{
+                  "Error in function 'D3DEnum_EnumerateDevices'\\nCannot load file 'ddraw.dll'",
+                  "error in WinMain",
+                  "Generic app error.  Enable debug output for detailed\\ninformation.\\n\\nThis "
+                  "sample will now exit."}));
+}
+
 } // namespace
