@@ -341,4 +341,22 @@ expect exit 0
                   "sample will now exit."}));
 }
 
+TEST(KdtreeDemoEndToEnd, AFailingDeviceFallsBackToSoftwareThenEndsTheProgram) {
+    const std::string folder = freshFolder("kdtree-demo-nodevice");
+    std::string answers;
+    for (int box = 0; box < 6; ++box) answers += "answer box OK\n";
+    const ViewerRun r =
+        runViewer("kdtree-demo-nodevice", script(folder, R"(wait window "kD tree demo - untitled"
+wait frames 3
+mouse rel 400 0
+wait frames 1
+fault IDirect3D3::CreateDevice 0x80004005 2
+)" + answers + "menu \"Render>Solid\"\nexpect exit 0\n"));
+    ASSERT_EQ(r.run.exitCode, 0) << r.run.output;
+    const std::vector<std::string> boxes = boxTexts(r.log);
+    ASSERT_EQ(boxes.size(), 6u);
+    EXPECT_EQ(boxes[2], "No 3D Device\\n\\nSwitching to software rasterizer.");
+    EXPECT_EQ(boxes[5], "No 3D Device\\n\\nThis sample will now exit.");
+}
+
 } // namespace
