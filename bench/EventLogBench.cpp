@@ -9,7 +9,8 @@
 namespace {
 
 standin::machine::Machine& machineWithLogFile() {
-    standin::machine::Machine& m = standin::machine::Machine::reset(standin::machine::Profile::defaults()); // real clock
+    standin::machine::Machine& m =
+        standin::machine::Machine::reset(standin::machine::Profile::defaults()); // real clock
     m.log().openFile(std::string(P_tmpdir) + "/event-log-bench.log");
     return m;
 }

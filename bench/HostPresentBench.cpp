@@ -46,7 +46,8 @@ double blitLoopRate(IDirectDrawSurface* primary, IDirectDrawSurface* picture) {
 } // namespace
 
 static void BM_SingleBufferedBlitLoop(benchmark::State& state) {
-    standin::machine::Machine& m = standin::machine::Machine::reset(standin::machine::Profile::defaults()); // real clock
+    standin::machine::Machine& m =
+        standin::machine::Machine::reset(standin::machine::Profile::defaults()); // real clock
     IDirectDraw* dd = nullptr;
     if (DirectDrawCreate(nullptr, &dd, nullptr) != DD_OK ||
         dd->SetCooperativeLevel(nullptr, DDSCL_NORMAL) != DD_OK) {

@@ -134,16 +134,16 @@ TEST(MonoEndToEnd, InATerminalWithoutADisplayItDrawsTheTableThereAndEndsOnAKey) 
                           {"STANDIN_MDA", folder + "/mda.bin"}};
     bool typed = false;
     const ProgramRun run = runInTerminal(launch, [&](const std::string& output) -> std::string {
-        if (typed || output.find("string HEX=57,72,65,6E,66,65,61,74,68,65,72,") ==
-                         std::string::npos)
+        if (typed ||
+            output.find("string HEX=57,72,65,6E,66,65,61,74,68,65,72,") == std::string::npos)
             return "";
         typed = true;
         return "q";
     });
     EXPECT_TRUE(typed) << "the table never reached the terminal:\n" << run.output;
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    for (const char* name : {"char c=", "unsigned short us=", "string ASCII=Wrenfeather",
-                             "float f=0.", "ptr="})
+    for (const char* name :
+         {"char c=", "unsigned short us=", "string ASCII=Wrenfeather", "float f=0.", "ptr="})
         EXPECT_NE(run.output.find(name), std::string::npos) << name;
     EXPECT_NE(run.output.find("any key ends mono"), std::string::npos);
     // The terminal gets its own screen and cursor back.

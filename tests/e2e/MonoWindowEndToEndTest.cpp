@@ -26,9 +26,9 @@ extern "C" const char* __asan_default_options() {
 
 namespace {
 
-const char* const kNames[] = {"char c",       "unsigned char uc", "short s",    "unsigned short us",
-                              "int i",        "unsigned int ui",  "string ASCII", "string HEX",
-                              "float f",      "ptr"};
+const char* const kNames[] = {
+    "char c",          "unsigned char uc", "short s",    "unsigned short us", "int i",
+    "unsigned int ui", "string ASCII",     "string HEX", "float f",           "ptr"};
 
 // The window titled title, searched under window w.
 Window findWindow(Display* display, Window w, const std::string& title) {
@@ -55,8 +55,8 @@ std::vector<uint32_t> grab(Display* display, Window w) {
     if (!XGetWindowAttributes(display, w, &attributes) || attributes.map_state != IsViewable ||
         attributes.width != MdaPicture::kWidth || attributes.height != MdaPicture::kHeight)
         return {};
-    XImage* image = XGetImage(display, w, 0, 0, MdaPicture::kWidth, MdaPicture::kHeight,
-                              AllPlanes, ZPixmap);
+    XImage* image =
+        XGetImage(display, w, 0, 0, MdaPicture::kWidth, MdaPicture::kHeight, AllPlanes, ZPixmap);
     if (!image) return {};
     std::vector<uint32_t> out(size_t(MdaPicture::kWidth) * MdaPicture::kHeight);
     for (int y = 0; y < MdaPicture::kHeight; ++y)
@@ -75,8 +75,9 @@ int namesCellsDiffering(const std::vector<uint32_t>& window, const uint32_t* pic
             bool same = true;
             for (int y = 0; y < MdaPicture::kCellHeight; ++y)
                 for (int x = 0; x < MdaPicture::kCellWidth; ++x) {
-                    const size_t at = size_t(row * MdaPicture::kCellHeight + y) * MdaPicture::kWidth +
-                                      size_t(column * MdaPicture::kCellWidth + x);
+                    const size_t at =
+                        size_t(row * MdaPicture::kCellHeight + y) * MdaPicture::kWidth +
+                        size_t(column * MdaPicture::kCellWidth + x);
                     same = same && window[at] == picture[at];
                 }
             differing += same ? 0 : 1;
@@ -124,7 +125,8 @@ TEST(MonoWindowEndToEnd, TheMonochromeDisplayShowsInAWindowOfItsOwn) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline && differing != 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        const Window w = findWindow(display, DefaultRootWindow(display), "mono - monochrome display");
+        const Window w =
+            findWindow(display, DefaultRootWindow(display), "mono - monochrome display");
         const std::vector<uint32_t> pixels = w ? grab(display, w) : std::vector<uint32_t>{};
         if (!pixels.empty()) differing = namesCellsDiffering(pixels, expected.pixels());
     }

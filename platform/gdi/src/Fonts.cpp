@@ -110,7 +110,8 @@ private:
         FT_Activate_Size(size_);
         const FT_Int32 flags =
             FT_LOAD_RENDER | (antialias_ ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);
-        const uint32_t character = oem_ ? standin::machine::codePage437ToUnicode(ch) : unicodeOf(ch);
+        const uint32_t character =
+            oem_ ? standin::machine::codePage437ToUnicode(ch) : unicodeOf(ch);
         if (FT_Load_Char(face_, character, flags) != 0) return g;
         const FT_GlyphSlot slot = face_->glyph;
         const FT_Bitmap& b = slot->bitmap;

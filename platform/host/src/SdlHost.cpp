@@ -114,8 +114,8 @@ public:
                 machine_.clock().waitUntilUs(untilUs);
                 timeoutMs = 0;
             } else {
-                timeoutMs = int(std::min<uint64_t>(
-                    untilUs > now ? (untilUs - now + 999) / 1000 : 0, uint64_t(timeoutMs)));
+                timeoutMs = int(std::min<uint64_t>(untilUs > now ? (untilUs - now + 999) / 1000 : 0,
+                                                   uint64_t(timeoutMs)));
             }
         }
         waitSdlEvents(timeoutMs);

@@ -25,7 +25,7 @@ public:
         standin::host::MonitorPlace place = standin::host::monitorPlace();
         if (place == standin::host::MonitorPlace::Window) {
             window_ = standin::host::makeSdlMonitorWindow(m, program + " - monochrome display",
-                                                 MdaPicture::kWidth, MdaPicture::kHeight);
+                                                          MdaPicture::kWidth, MdaPicture::kHeight);
             if (window_)
                 picture_ = std::make_unique<MdaPicture>();
             else

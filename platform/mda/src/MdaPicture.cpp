@@ -57,8 +57,8 @@ MdaPicture::~MdaPicture() {
         if (oldBitmap_) SelectObject(dc_, oldBitmap_);
         DeleteDC(dc_);
     }
-    for (HGDIOBJ o : {HGDIOBJ(font_), HGDIOBJ(bitmap_), HGDIOBJ(black_), HGDIOBJ(normal_),
-                      HGDIOBJ(bright_)})
+    for (HGDIOBJ o :
+         {HGDIOBJ(font_), HGDIOBJ(bitmap_), HGDIOBJ(black_), HGDIOBJ(normal_), HGDIOBJ(bright_)})
         if (o) DeleteObject(o);
 }
 

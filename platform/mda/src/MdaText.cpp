@@ -35,7 +35,8 @@ MdaLook mdaLookOf(uint8_t attribute) {
 const char* mdaGlyph(uint8_t character) {
     static const auto glyphs = [] {
         std::array<std::string, 256> table;
-        for (int c = 0; c < 256; ++c) table[size_t(c)] = utf8Of(standin::machine::codePage437ToUnicode(uint8_t(c)));
+        for (int c = 0; c < 256; ++c)
+            table[size_t(c)] = utf8Of(standin::machine::codePage437ToUnicode(uint8_t(c)));
         return table;
     }();
     return glyphs[character].c_str();

@@ -56,12 +56,12 @@ TEST(MdaText, GlyphsAndInvisibleAttributes) {
 TEST(MdaPicture, CellsOfNineByFourteenInThePhosphorsColoursAsTheAttributesSay) {
     standin::machine::Machine::resetForTest();
     uint16_t cells[kMdaCells] = {};
-    cells[0] = 0x0741;  // 'A' normal
-    cells[1] = 0x0F41;  // 'A' bright
-    cells[2] = 0x0141;  // 'A' underlined
-    cells[3] = 0x7041;  // 'A' reverse
-    cells[4] = 0x0041;  // 'A' blank
-    cells[5] = 0x07DB;  // full block of code page 437
+    cells[0] = 0x0741; // 'A' normal
+    cells[1] = 0x0F41; // 'A' bright
+    cells[2] = 0x0141; // 'A' underlined
+    cells[3] = 0x7041; // 'A' reverse
+    cells[4] = 0x0041; // 'A' blank
+    cells[5] = 0x07DB; // full block of code page 437
     MdaPicture picture;
     ASSERT_TRUE(picture.draw(cells));
     EXPECT_FALSE(picture.draw(cells)) << "nothing changed";
