@@ -116,6 +116,8 @@ TEST(MonoWindowEndToEnd, TheMonochromeDisplayShowsInAWindowOfItsOwn) {
     launch.standardInput = keys; // a key written here ends mono
     launch.environment = {{"STANDIN_HOST", "sdl"},
                           {"SDL_RENDER_DRIVER", "software"}, // exact pixels
+                          // SDL's video libraries keep memory to the end in mono too.
+                          {"ASAN_OPTIONS", "detect_leaks=0"},
                           {"STANDIN_MDA", folder + "/mda.bin"}};
     ProgramRun run;
     std::thread program([&] { run = runProgram(launch); });
