@@ -1,12 +1,19 @@
-# standin_add_test(<name> SOURCES <files...> LIBS <targets...>)
-# One GoogleTest executable; every test runs headless on the virtual clock.
+# standin_add_test(<name> SOURCES <files...> LIBS <targets...> [X_SCREEN])
+# One GoogleTest executable; every test runs headless on the virtual clock. X_SCREEN: its tests
+# open windows and read them back from the X server's screen, so they run one at a time.
 function(standin_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "X_SCREEN" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+    set(screen)
+    if(ARG_X_SCREEN)
+        set(screen RESOURCE_LOCK x_screen)
+    endif()
+    # The lock goes first: the discovery splits the environment's list, and a property after it
+    # would be misread.
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "STANDIN_HOST=headless;STANDIN_CLOCK=virtual")
+        PROPERTIES ${screen} ENVIRONMENT "STANDIN_HOST=headless;STANDIN_CLOCK=virtual")
 endfunction()
 
 # standin_add_fuzzer(<name> SOURCES <files...> LIBS <targets...> CORPUS <dir>)

@@ -123,3 +123,30 @@ TEST(MonoEndToEnd, AScriptStepItCannotCarryOutEndsTheRunNamingTheLine) {
 }
 
 } // namespace
+
+TEST(MonoEndToEnd, InATerminalWithoutADisplayItDrawsTheTableThereAndEndsOnAKey) {
+    const std::string folder = freshFolder("terminal");
+    ProgramLaunch launch;
+    launch.executable = MONO_EXECUTABLE;
+    launch.environment = {{"STANDIN_HOST", "auto"},
+                          {"DISPLAY", ""},
+                          {"WAYLAND_DISPLAY", ""},
+                          {"STANDIN_MDA", folder + "/mda.bin"}};
+    bool typed = false;
+    const ProgramRun run = runInTerminal(launch, [&](const std::string& output) -> std::string {
+        if (typed ||
+            output.find("string HEX=57,72,65,6E,66,65,61,74,68,65,72,") == std::string::npos)
+            return "";
+        typed = true;
+        return "q";
+    });
+    EXPECT_TRUE(typed) << "the table never reached the terminal:\n" << run.output;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    for (const char* name :
+         {"char c=", "unsigned short us=", "string ASCII=Wrenfeather", "float f=0.", "ptr="})
+        EXPECT_NE(run.output.find(name), std::string::npos) << name;
+    EXPECT_NE(run.output.find("any key ends mono"), std::string::npos);
+    // The terminal gets its own screen and cursor back.
+    EXPECT_NE(run.output.rfind("\x1b[?1049l"), std::string::npos);
+    EXPECT_GT(run.output.rfind("\x1b[?1049l"), run.output.rfind("string HEX="));
+}

@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <poll.h>
+#include <pty.h>
 #include <sstream>
 #include <spawn.h>
 #include <stdexcept>
@@ -16,10 +18,10 @@
 
 extern char** environ;
 
-ProgramRun runProgram(const ProgramLaunch& launch) {
-    const std::string outputPath =
-        std::filesystem::temp_directory_path() / ("run-output-" + std::to_string(getpid()));
+namespace {
 
+// The test's environment less its STANDIN_ settings, then the launch's.
+std::vector<std::string> environmentOf(const ProgramLaunch& launch) {
     std::map<std::string, std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
@@ -28,12 +30,46 @@ ProgramRun runProgram(const ProgramLaunch& launch) {
             env[entry.substr(0, eq)] = entry.substr(eq + 1);
     }
     env["STANDIN_HOST"] = "headless";
-    for (const auto& [key, value] : launch.environment) env[key] = value;
+    for (const auto& [key, value] : launch.environment) {
+        if (value.empty())
+            env.erase(key);
+        else
+            env[key] = value;
+    }
     std::vector<std::string> entries;
     for (const auto& [key, value] : env) entries.push_back(key + "=" + value);
-    std::vector<char*> envp;
-    for (auto& e : entries) envp.push_back(e.data());
-    envp.push_back(nullptr);
+    return entries;
+}
+
+std::vector<char*> pointersTo(std::vector<std::string>& entries) {
+    std::vector<char*> pointers;
+    for (auto& e : entries) pointers.push_back(e.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Waits for pid to end until deadline, then kills it: its exit code, -1 when it did not end.
+int exitCodeOf(pid_t pid, std::chrono::steady_clock::time_point deadline) {
+    int status = 0;
+    for (;;) {
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+} // namespace
+
+ProgramRun runProgram(const ProgramLaunch& launch) {
+    const std::string outputPath =
+        std::filesystem::temp_directory_path() / ("run-output-" + std::to_string(getpid()));
+    std::vector<std::string> entries = environmentOf(launch);
+    std::vector<char*> envp = pointersTo(entries);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -51,24 +87,43 @@ ProgramRun runProgram(const ProgramLaunch& launch) {
     if (spawned != 0) throw std::runtime_error("cannot start " + program);
 
     ProgramRun run;
-    int status = 0;
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(launch.realTimeLimitMs);
-    for (;;) {
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) {
-            run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            break;
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    run.exitCode = exitCodeOf(pid, std::chrono::steady_clock::now() +
+                                       std::chrono::milliseconds(launch.realTimeLimitMs));
     run.output = readWholeFile(outputPath);
     std::filesystem::remove(outputPath);
+    return run;
+}
+
+ProgramRun runInTerminal(const ProgramLaunch& launch,
+                         const std::function<std::string(const std::string& output)>& keysFor) {
+    std::vector<std::string> entries = environmentOf(launch);
+    std::vector<char*> envp = pointersTo(entries);
+    std::string program = launch.executable;
+    char* argv[] = {program.data(), nullptr};
+    winsize size{30, 80, 0, 0};
+    int terminal = -1;
+    const pid_t pid = forkpty(&terminal, nullptr, nullptr, &size);
+    if (pid < 0) throw std::runtime_error("cannot open a pseudo-terminal");
+    if (pid == 0) {
+        execve(program.c_str(), argv, envp.data());
+        _exit(127);
+    }
+    ProgramRun run;
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(launch.realTimeLimitMs);
+    // Until the program closes its side of the terminal (it ended) or the time is up.
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd ready{terminal, POLLIN, 0};
+        if (poll(&ready, 1, 50) <= 0) continue;
+        char buffer[4096];
+        const ssize_t n = read(terminal, buffer, sizeof buffer);
+        if (n <= 0) break;
+        run.output.append(buffer, size_t(n));
+        const std::string keys = keysFor(run.output);
+        if (!keys.empty() && write(terminal, keys.data(), keys.size()) < 0) break;
+    }
+    run.exitCode = exitCodeOf(pid, deadline);
+    close(terminal);
     return run;
 }
 

@@ -63,8 +63,8 @@ int scaled(double units, double em, double unitsPerEm) {
 class FreeTypeFace : public FontFace {
 public:
     // height: negative for the em in pixels, positive for the cell.
-    FreeTypeFace(FT_Face face, int height, bool antialias, bool fixedPitch)
-        : face_(face), antialias_(antialias) {
+    FreeTypeFace(FT_Face face, int height, bool antialias, bool fixedPitch, bool oem)
+        : face_(face), antialias_(antialias), oem_(oem) {
         const double upem = face->units_per_EM ? face->units_per_EM : 2048;
         double ascender = face->ascender, descender = -face->descender;
         const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
@@ -110,7 +110,9 @@ private:
         FT_Activate_Size(size_);
         const FT_Int32 flags =
             FT_LOAD_RENDER | (antialias_ ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);
-        if (FT_Load_Char(face_, unicodeOf(ch), flags) != 0) return g;
+        const uint32_t character =
+            oem_ ? standin::machine::codePage437ToUnicode(ch) : unicodeOf(ch);
+        if (FT_Load_Char(face_, character, flags) != 0) return g;
         const FT_GlyphSlot slot = face_->glyph;
         const FT_Bitmap& b = slot->bitmap;
         g.advance = int((slot->advance.x + 32) >> 6);
@@ -134,6 +136,7 @@ private:
     FT_Face face_;
     FT_Size size_ = nullptr;
     bool antialias_;
+    bool oem_; // the bytes are code page 437, as on the text screen
     FontMetrics metrics_;
     std::array<std::optional<Glyph>, 256> glyphs_;
 };
@@ -182,10 +185,11 @@ FontFace* faceOf(Font& font) {
     if (!face) return nullptr;
 
     // Fonts of the same file and size share their face and glyphs.
-    using Key = std::tuple<std::string, int, bool>;
+    const bool oem = lf.lfCharSet == OEM_CHARSET;
+    using Key = std::tuple<std::string, int, bool, bool>;
     static auto* shared = new std::map<Key, std::shared_ptr<FontFace>>;
-    std::shared_ptr<FontFace>& entry = (*shared)[Key{path, height, antialias}];
-    if (!entry) entry = std::make_shared<FreeTypeFace>(face, height, antialias, fixed);
+    std::shared_ptr<FontFace>& entry = (*shared)[Key{path, height, antialias, oem}];
+    if (!entry) entry = std::make_shared<FreeTypeFace>(face, height, antialias, fixed, oem);
     font.face = entry;
     font.faceGeneration = generation;
     return entry.get();

@@ -1,6 +1,7 @@
 #pragma once
 // Fonts through FreeType: logical fonts resolve to the DejaVu faces at a pixel size, and the
-// glyphs of the 256 Windows-1252 characters are rendered once and kept.
+// glyphs of the 256 characters (Windows-1252, or code page 437 for OEM_CHARSET) are rendered once
+// and kept.
 #include <wingdi.h>
 
 #include <array>

@@ -1,5 +1,6 @@
 // The SDL host: one window showing the visible display, scaled to fit with sharp pixels, and the
 // person's keyboard and mouse as machine input.
+#include "SdlEvents.h"
 #include "SdlKeys.h"
 
 #include "host/Convert.h"
@@ -19,7 +20,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kPumpInterval = std::chrono::milliseconds(1);
-constexpr auto kFrameInterval = std::chrono::milliseconds(16);
 
 SDL_SystemCursor systemCursorOf(standin::machine::CursorShape shape) {
     switch (shape) {
@@ -49,12 +49,16 @@ public:
     explicit SdlHost(standin::machine::Machine& machine) : machine_(machine) {}
 
     ~SdlHost() override {
+        if (window_) {
+            stopTakingSdlEvents(SDL_GetWindowID(window_));
+            stopTakingSdlEvents(0);
+        }
         for (SDL_Cursor* c : cursors_)
             if (c) SDL_FreeCursor(c);
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
-        SDL_Quit(); // the host is the program's only user of SDL
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     bool open() {
@@ -64,6 +68,8 @@ public:
         window_ = SDL_CreateWindow(title().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    mode.width, mode.height, SDL_WINDOW_RESIZABLE);
         if (!window_) return false;
+        takeSdlEvents(SDL_GetWindowID(window_), [this](const SDL_Event& e) { handle(e); });
+        takeSdlEvents(0, [this](const SDL_Event& e) { handle(e); });
         renderer_ = SDL_CreateRenderer(window_, -1, 0);
         if (!renderer_) return false;
         if (const char* integer = std::getenv("STANDIN_INTEGER_SCALE"); integer && *integer == '1')
@@ -74,38 +80,45 @@ public:
         return true;
     }
 
-    // Every present reaches the window at once; other changes (GDI drawing) at most once a
-    // host frame. Host events are looked at once a millisecond.
+    // A flip reaches the window at once. Blits onto the primary, which a single-buffered program
+    // makes thousands of times a second, reach it once a host frame, and so do other changes
+    // (GDI drawing). Host events are looked at once a millisecond.
     void pump() override {
         const standin::machine::Display& display = machine_.display();
-        if (display.presentCount() != shownPresents_) present();
         const auto now = Clock::now();
+        if (display.flipCount() != shownFlips_ ||
+            (display.presentCount() != shownPresents_ && now - lastFrame_ >= frameInterval()))
+            present();
         if (now - lastPump_ < kPumpInterval) return;
         lastPump_ = now;
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) handle(e);
+        pollSdlEvents();
         // While minimised nobody sees the frames: do not spin.
-        if (minimized_ && SDL_WaitEventTimeout(&e, 10)) handle(e);
+        if (minimized_) waitSdlEvents(10);
         follow();
-        if (now - lastFrame_ >= kFrameInterval &&
-            (display.changeCount() != shownChanges_ || now - lastFrame_ >= kFrameInterval * 4))
+        if (now - lastFrame_ >= frameInterval() &&
+            (display.changeCount() != shownChanges_ || now - lastFrame_ >= frameInterval() * 4))
             present();
     }
 
     void wait(uint64_t untilUs) override {
         int timeoutMs = 100;
+        // A frame not shown yet is shown when its host frame comes.
+        if (machine_.display().changeCount() != shownChanges_) {
+            const auto due = lastFrame_ + frameInterval() - Clock::now();
+            timeoutMs = int(std::clamp<int64_t>(
+                std::chrono::ceil<std::chrono::milliseconds>(due).count(), 0, timeoutMs));
+        }
         if (untilUs != 0) {
             const uint64_t now = machine_.clock().nowUs();
             if (machine_.clock().isVirtual()) {
                 machine_.clock().waitUntilUs(untilUs);
                 timeoutMs = 0;
             } else {
-                timeoutMs =
-                    int(std::min<uint64_t>(untilUs > now ? (untilUs - now + 999) / 1000 : 0, 100));
+                timeoutMs = int(std::min<uint64_t>(untilUs > now ? (untilUs - now + 999) / 1000 : 0,
+                                                   uint64_t(timeoutMs)));
             }
         }
-        SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, timeoutMs)) handle(e);
+        waitSdlEvents(timeoutMs);
         lastPump_ = {};
         pump();
     }
@@ -114,6 +127,7 @@ public:
 
     // Converts the visible surface into the window now.
     void present() {
+        const auto started = Clock::now();
         standin::machine::Display& display = machine_.display();
         const standin::machine::PixelBuffer frame = display.visibleSurface();
         if (!texture_ || textureWidth_ != frame.width || textureHeight_ != frame.height)
@@ -128,12 +142,22 @@ public:
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
         SDL_RenderPresent(renderer_);
+        const auto shown = Clock::now();
+        presentTime_ = shown - started;
+        lastFrame_ = shown;
         shownPresents_ = display.presentCount();
+        shownFlips_ = display.flipCount();
         shownChanges_ = display.changeCount();
-        lastFrame_ = Clock::now();
     }
 
 private:
+    // The host frame: one period of the display's refresh, or longer where showing a frame takes
+    // the window system so long that the program would lose more than a twentieth of its time.
+    Clock::duration frameInterval() const {
+        return std::max<Clock::duration>(
+            std::chrono::microseconds(machine_.display().vblankPeriodUs()), presentTime_ * 19);
+    }
+
     std::string title() const {
         std::string t = machine_.programName().empty() ? "stand-in" : machine_.programName();
         if (!machine_.activeCaption().empty()) t += " - " + machine_.activeCaption();
@@ -285,7 +309,9 @@ private:
     int textureHeight_ = 0;
     Clock::time_point lastPump_{};
     Clock::time_point lastFrame_{};
+    Clock::duration presentTime_{}; // what showing the last frame took
     uint64_t shownPresents_ = 0;
+    uint64_t shownFlips_ = 0;
     uint64_t shownChanges_ = 0;
     std::string shownTitle_;
     bool minimized_ = false;

@@ -11,4 +11,9 @@ std::unique_ptr<standin::machine::HostPort> makeSdlHost(standin::machine::Machin
     return nullptr;
 }
 
+std::unique_ptr<MonitorWindow> makeSdlMonitorWindow(standin::machine::Machine&, const std::string&,
+                                                    int, int) {
+    return nullptr;
+}
+
 } // namespace standin::host

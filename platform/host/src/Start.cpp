@@ -3,20 +3,33 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <unistd.h>
 
 namespace standin::host {
+namespace {
 
-void start(standin::machine::Machine& machine) {
+// STANDIN_HOST as asked; a value that names no host ends the process with a clear message.
+std::string hostChoice() {
     const char* choice = std::getenv("STANDIN_HOST");
     const std::string which = choice && *choice ? choice : "auto";
-    if (which == "headless") return;
-    if (which != "sdl" && which != "auto") {
+    if (which != "headless" && which != "sdl" && which != "auto") {
         std::cerr << "stand-in: STANDIN_HOST must be headless, sdl or auto, not '" << which
                   << "'\n";
         std::exit(2);
     }
-    const bool displayThere = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    if (which == "auto" && (!sdlBuilt() || !displayThere)) return;
+    return which;
+}
+
+bool displayThere() {
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+} // namespace
+
+void start(standin::machine::Machine& machine) {
+    const std::string which = hostChoice();
+    if (which == "headless") return;
+    if (which == "auto" && (!sdlBuilt() || !displayThere())) return;
     auto sdl = makeSdlHost(machine);
     if (!sdl) {
         if (which == "auto") return;
@@ -24,6 +37,13 @@ void start(standin::machine::Machine& machine) {
         std::exit(2);
     }
     machine.setHost(std::move(sdl));
+}
+
+MonitorPlace monitorPlace() {
+    const std::string which = hostChoice();
+    if (which == "headless") return MonitorPlace::Nowhere;
+    if (which == "sdl" || (sdlBuilt() && displayThere())) return MonitorPlace::Window;
+    return isatty(STDOUT_FILENO) ? MonitorPlace::Terminal : MonitorPlace::Nowhere;
 }
 
 void stop(standin::machine::Machine& machine) {

@@ -2,12 +2,15 @@
 // X server's screen, not from the machine's memory.
 #include "host/Host.h"
 
+#include <SDL.h>
+
 #include <gtest/gtest.h>
 // After GoogleTest: the X headers define names like None and Bool as macros.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 // The system libraries SDL's video brings in (D-Bus, X) keep memory until the process ends and
@@ -104,7 +107,7 @@ TEST(SdlHost, TheWindowShowsTheDisplayOnTheXScreenAtEveryDepth) {
     d.setPaletteEntries(100, entries, 5);
     const uint32_t indices[5] = {100, 101, 102, 103, 104};
     drawPattern(d, indices);
-    d.presented("test", 0);
+    d.presented("flip", 0);
     sdl->pump();
     pixels = screen.grab(width, height);
     EXPECT_TRUE(find(pixels, width, height, entries)) << "the palettised pattern";
@@ -113,8 +116,78 @@ TEST(SdlHost, TheWindowShowsTheDisplayOnTheXScreenAtEveryDepth) {
     const uint32_t raw565[5] = {0xF800, 0x07E0, 0x001F, 0xFFFF, 0x0000};
     const uint32_t shown565[5] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x000000};
     drawPattern(d, raw565);
-    d.presented("test", 0);
+    d.presented("flip", 0);
     sdl->pump();
     pixels = screen.grab(width, height);
     EXPECT_TRUE(find(pixels, width, height, shown565)) << "the 5-6-5 pattern";
+}
+
+TEST(SdlHost, ABurstOfBlitsEndsWithItsLastFrameOnTheScreen) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (./test runs this under Xvfb)";
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    standin::machine::Machine& m = standin::machine::Machine::resetForTest();
+    standin::machine::Display& d = m.display();
+    ASSERT_TRUE(d.setMode({kWidth, kHeight, 32}));
+    auto sdl = standin::host::makeSdlHost(m);
+    ASSERT_TRUE(sdl) << "SDL could not open a window";
+    // Blits onto the primary, many within one host frame; the last shows the pattern.
+    const uint32_t dark[5] = {0x100000, 0x001000, 0x000010, 0x101010, 0x010203};
+    const uint32_t colours[5] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x123456};
+    for (int i = 0; i < 200; ++i) {
+        drawPattern(d, i == 199 ? colours : dark);
+        d.presented("blt", 0x1000000);
+        sdl->pump();
+    }
+    // The program waits for input: the frame is shown when its host frame comes (a host frame
+    // grows where the window system is slow).
+    XScreen screen;
+    ASSERT_TRUE(screen.display);
+    bool shown = false;
+    for (int wait = 0; wait < 50 && !shown; ++wait) {
+        sdl->wait(0);
+        int width = 0, height = 0;
+        const auto pixels = screen.grab(width, height);
+        shown = find(pixels, width, height, colours).has_value();
+    }
+    EXPECT_TRUE(shown) << "the last blit is not on the screen";
+}
+
+TEST(SdlMonitorWindow, KeysTypedIntoItWaitOnTheConsoleAndClosingItHidesIt) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (./test runs this under Xvfb)";
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    standin::machine::Machine& m = standin::machine::Machine::resetForTest();
+    auto window = standin::host::makeSdlMonitorWindow(m, "second monitor", 72, 35);
+    ASSERT_TRUE(window) << "SDL could not open a window";
+    const std::vector<uint32_t> picture(72 * 35, 0x00FF00);
+    window->show(picture.data());
+    SDL_Window* shown = nullptr;
+    for (uint32_t id = 1; id < 64 && !shown; ++id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id);
+            w && std::string(SDL_GetWindowTitle(w)) == "second monitor")
+            shown = w;
+    ASSERT_TRUE(shown);
+
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    text.text.windowID = SDL_GetWindowID(shown);
+    std::strcpy(text.text.text, "q\xC3\xA9"); // q and e-acute, as typed (UTF-8)
+    SDL_PushEvent(&text);
+    SDL_Event enter{};
+    enter.type = SDL_KEYDOWN;
+    enter.key.windowID = SDL_GetWindowID(shown);
+    enter.key.keysym.sym = SDLK_RETURN;
+    SDL_PushEvent(&enter);
+    SDL_Event elsewhere = text; // a key of no window of the monitor's is not its key
+    elsewhere.text.windowID = SDL_GetWindowID(shown) + 100;
+    SDL_PushEvent(&elsewhere);
+    window->pump();
+    EXPECT_EQ(std::string(m.consoleKeys().begin(), m.consoleKeys().end()), "q\xE9\r");
+
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.windowID = SDL_GetWindowID(shown);
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&close);
+    window->pump();
+    EXPECT_FALSE(SDL_GetWindowFlags(shown) & SDL_WINDOW_SHOWN);
 }

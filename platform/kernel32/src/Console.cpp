@@ -13,6 +13,8 @@ namespace {
 
 termios g_savedTerminal;
 volatile sig_atomic_t g_terminalRaw = 0;
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV};
+struct sigaction g_before[NSIG];
 
 void restoreTerminal() {
     if (g_terminalRaw) {
@@ -21,9 +23,10 @@ void restoreTerminal() {
     }
 }
 
-void restoreAndReraise(int signal) {
+// The terminal restored, then the signal goes on to whoever took it before.
+void restoreAndPassOn(int signal) {
     restoreTerminal();
-    std::signal(signal, SIG_DFL);
+    sigaction(signal, &g_before[signal], nullptr);
     std::raise(signal);
 }
 
@@ -40,8 +43,10 @@ void makeTerminalRaw() {
     if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return;
     g_terminalRaw = 1;
     std::atexit(restoreTerminal);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV})
-        std::signal(signal, restoreAndReraise);
+    struct sigaction action {};
+    action.sa_handler = restoreAndPassOn;
+    sigemptyset(&action.sa_mask);
+    for (int signal : kSignals) sigaction(signal, &action, &g_before[signal]);
 }
 
 bool standardInputWaiting() {

@@ -3,6 +3,8 @@
 #include "machine/Machine.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -329,10 +331,16 @@ void Display::gainFocus() {
 
 void Display::presented(std::string_view how, uint32_t flags) {
     ++presents_;
+    if (how == "flip") ++flips_;
     ++changes_;
-    char hex[16];
-    std::snprintf(hex, sizeof hex, "0x%X", flags);
-    machine_.record("present", std::string(how) + " " + hex);
+    // Without a formatter: a program may present thousands of times a second.
+    char digits[8];
+    char* const end = std::to_chars(digits, digits + sizeof digits, flags, 16).ptr;
+    std::transform(digits, end, digits, [](char c) { return char(std::toupper(uint8_t(c))); });
+    std::string text(how);
+    text += " 0x";
+    text.append(digits, end);
+    machine_.record("present", text);
 }
 
 } // namespace standin::machine

@@ -222,6 +222,7 @@ void Machine::poll() {
     try {
         checkWatchdogs();
         if (host_) host_->pump();
+        for (const auto& listener : pollListeners_) listener();
         script_.run(*this);
     } catch (const ScriptError& e) {
         polling_ = false;
@@ -235,6 +236,7 @@ void Machine::poll() {
 
 void Machine::terminate(int code, std::string_view why) {
     record("script", "end " + std::to_string(code) + " " + quoted(why));
+    log_.flush();
     const std::string stem = env("STANDIN_FAILURE_DUMP");
     if (!stem.empty())
         for (const auto& dump : failureDumps()) dump(*this, stem);
@@ -301,18 +303,17 @@ void Machine::registerSteps() {
                    : StepResult::Wait;
     });
     // wait log "<text>": a record whose category and fields contain text, after the record an
-    // earlier wait log matched.
-    script_.registerStep("wait log", [](Machine& m, const ScriptLine& line, StepState&) {
+    // earlier wait log matched. The script's own records (its lines hold the text too) are no
+    // match.
+    script_.registerStep("wait log", [](Machine& m, const ScriptLine& line, StepState& state) {
         line.expectWords(3, "wait log \"<text>\"");
-        const auto& records = m.log().records();
-        for (size_t i = m.logCursor_; i < records.size(); ++i) {
-            if ((records[i].category + " " + records[i].text).find(line.words[2]) ==
-                std::string::npos)
-                continue;
-            m.logCursor_ = i + 1;
-            return StepResult::Done;
-        }
-        return StepResult::Wait;
+        // Records up to this number were looked at by an earlier poll of the step.
+        const uint64_t seen = state.data.has_value() ? std::any_cast<uint64_t>(state.data) : 0;
+        const auto found = m.log().find(std::max(seen, m.logCursor_), line.words[2], "script");
+        state.data = m.log().count();
+        if (!found) return StepResult::Wait;
+        m.logCursor_ = *found;
+        return StepResult::Done;
     });
     // expect exit <code>: the program ends by itself with code (see programEnded).
     script_.registerStep("expect exit", [](Machine&, const ScriptLine& line, StepState&) {

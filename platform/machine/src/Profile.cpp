@@ -56,6 +56,7 @@ Profile Profile::defaults() {
     p.set("restore.pattern", "0");
     p.set("input.double_click_ms", "500");
     p.set("mda.file", defaultMdaFile());
+    p.set("mda.phosphor", "green"); // the monochrome monitor's colour: green or amber
     p.set("locale.decimal_separator", ".");
     p.set("fonts.dir", "/usr/share/fonts/truetype/dejavu");
     p.set("fonts.antialias", "false");

@@ -87,3 +87,20 @@ TEST(Faults, TheScriptsFaultStepTakesACountAndAFilter) {
     m.script().loadText("fault fopen 5 1 \"a\" extra\n");
     EXPECT_THROW(m.poll(), ScriptError);
 }
+
+TEST(Script, WaitLogLooksPastTheScriptsOwnLinesAndTheLastMatch) {
+    Machine& m = Machine::resetForTest();
+    m.record("mode", "640x480x8 60");
+    m.script().loadText("wait log \"mode 640x480x8\"\nwait log \"mode 640x480x8\"\nconsole-key\n");
+    m.poll();
+    ASSERT_FALSE(m.script().finished());
+    EXPECT_EQ(m.script().current()->number, 2) << "the first wait sees the earlier mode record";
+    for (int i = 0; i < 3; ++i) {
+        m.display().presented("flip", 1);
+        m.poll();
+    }
+    EXPECT_EQ(m.script().current()->number, 2) << "the lines hold the text but are no match";
+    m.record("mode", "640x480x8 60");
+    m.poll();
+    EXPECT_EQ(m.consoleKeys().size(), 1u);
+}

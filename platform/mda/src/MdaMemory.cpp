@@ -1,3 +1,4 @@
+#include "MdaMonitor.h"
 #include "mda.h"
 #include "mda/MdaText.h"
 
@@ -59,6 +60,10 @@ standin::machine::StepRegistration g_dumpMda("dump mda", [](standin::machine::Ma
 } // namespace
 
 uint16_t* MdaTextMemory() {
-    static uint16_t* const cells = mapTextMemory();
+    static uint16_t* const cells = [] {
+        uint16_t* mapped = mapTextMemory();
+        startMdaMonitor(mapped);
+        return mapped;
+    }();
     return cells;
 }

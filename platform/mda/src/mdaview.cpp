@@ -2,13 +2,12 @@
 // until a key is pressed. --dump prints the 25 rows once. The file defaults to the machine's
 // display file (STANDIN_MDA or the profile's mda.file).
 #include "mda.h"
+#include "mda/MdaTerminalView.h"
 #include "mda/MdaText.h"
 
 #include <conio.h>
 #include <machine/Machine.h>
 
-#include <array>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -19,12 +18,6 @@
 #include <unistd.h>
 
 namespace {
-
-volatile sig_atomic_t g_stop = 0;
-
-void stop(int) {
-    g_stop = 1;
-}
 
 const uint16_t* mapForReading(const std::string& path) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -40,26 +33,11 @@ const uint16_t* mapForReading(const std::string& path) {
 }
 
 int view(const uint16_t* cells, const std::string& path) {
-    std::fputs("\x1b[?1049h\x1b[?25l\x1b[2J", stdout); // a screen of its own, no cursor
-    std::array<uint16_t, kMdaCells> shown{};
-    bool first = true;
-    while (!g_stop && !_kbhit()) {
-        for (int row = 0; row < kMdaRows; ++row) {
-            const uint16_t* line = cells + row * kMdaColumns;
-            if (!first && std::memcmp(line, shown.data() + row * kMdaColumns, kMdaColumns * 2) == 0)
-                continue;
-            std::memcpy(shown.data() + row * kMdaColumns, line, kMdaColumns * 2);
-            std::printf("\x1b[%d;1H%s", row + 1, mdaRowAsTerminalText(cells, row).c_str());
-        }
-        if (first)
-            std::printf("\x1b[%d;1H\x1b[2m%s - any key ends the view\x1b[0m", kMdaRows + 2,
-                        path.c_str());
-        first = false;
-        std::fflush(stdout);
+    MdaTerminalView view(path + " - any key ends the view");
+    while (!_kbhit()) {
+        view.update(cells);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    std::fputs("\x1b[0m\x1b[?25h\x1b[?1049l", stdout);
-    std::fflush(stdout);
     return 0;
 }
 
@@ -89,10 +67,5 @@ int main(int argc, char** argv) {
         std::fputs(mdaCellsAsText(cells).c_str(), stdout);
         return 0;
     }
-    // The first key test sets the terminal up (and restores it at exit); the handlers installed
-    // after it end the view cleanly, leaving its screen.
-    _kbhit();
-    std::signal(SIGINT, stop);
-    std::signal(SIGTERM, stop);
     return view(cells, path);
 }

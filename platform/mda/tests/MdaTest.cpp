@@ -1,4 +1,5 @@
 #include "mda.h"
+#include "mda/MdaPicture.h"
 #include "mda/MdaText.h"
 
 #include <machine/Machine.h>
@@ -7,6 +8,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -49,4 +51,44 @@ TEST(MdaText, GlyphsAndInvisibleAttributes) {
     EXPECT_EQ(text.substr(0, text.find('\n')), "A░ ♥" + std::string(76, ' '));
     EXPECT_EQ(mdaRowAsText(cells, 1), "z" + std::string(79, ' '));
     EXPECT_NE(mdaRowAsTerminalText(cells, 1).find("\x1b[0;7mz"), std::string::npos);
+}
+
+TEST(MdaPicture, CellsOfNineByFourteenInThePhosphorsColoursAsTheAttributesSay) {
+    standin::machine::Machine::resetForTest();
+    uint16_t cells[kMdaCells] = {};
+    cells[0] = 0x0741; // 'A' normal
+    cells[1] = 0x0F41; // 'A' bright
+    cells[2] = 0x0141; // 'A' underlined
+    cells[3] = 0x7041; // 'A' reverse
+    cells[4] = 0x0041; // 'A' blank
+    cells[5] = 0x07DB; // full block of code page 437
+    MdaPicture picture;
+    ASSERT_TRUE(picture.draw(cells));
+    EXPECT_FALSE(picture.draw(cells)) << "nothing changed";
+    const uint32_t* p = picture.pixels();
+    ASSERT_TRUE(p);
+    const auto cell = [&](int column) {
+        std::map<uint32_t, int> colours;
+        for (int y = 0; y < MdaPicture::kCellHeight; ++y)
+            for (int x = 0; x < MdaPicture::kCellWidth; ++x)
+                ++colours[p[y * MdaPicture::kWidth + column * MdaPicture::kCellWidth + x]];
+        return colours;
+    };
+    const uint32_t normal = 0x10B030, bright = 0x70FF80;
+    EXPECT_EQ(cell(0).size(), 2u);
+    EXPECT_GT(cell(0)[normal], 10);
+    EXPECT_GT(cell(1)[bright], 10);
+    EXPECT_EQ(cell(1).count(normal), 0u);
+    EXPECT_EQ(cell(2)[normal], cell(0)[normal] + MdaPicture::kCellWidth) << "the last line";
+    EXPECT_EQ(cell(3)[0], cell(0)[normal]) << "dark glyph on a lit cell";
+    EXPECT_EQ(cell(3)[normal], 9 * 14 - cell(0)[normal]);
+    EXPECT_EQ(cell(4), (std::map<uint32_t, int>{{0, 9 * 14}}));
+    EXPECT_GE(cell(5)[normal], 6 * 14) << "the block fills its glyph's cell";
+    for (int y = 0; y < MdaPicture::kCellHeight; ++y)
+        EXPECT_EQ(p[y * MdaPicture::kWidth + 9 * 7 + 4], 0u) << "a cell of 0 stays dark";
+
+    standin::machine::Machine::resetForTest().profile().set("mda.phosphor", "amber");
+    MdaPicture amber;
+    amber.draw(cells);
+    EXPECT_EQ(amber.pixels()[0 * MdaPicture::kWidth + 3 * 9], 0xC88000u) << "reverse, amber";
 }

@@ -261,6 +261,7 @@ typedef LPTEXTMETRICA LPTEXTMETRIC;
 
 #define ANSI_CHARSET 0
 #define DEFAULT_CHARSET 1
+#define OEM_CHARSET 255 // code page 437, the text screen's characters
 #define OUT_DEFAULT_PRECIS 0
 #define CLIP_DEFAULT_PRECIS 0
 #define DEFAULT_QUALITY 0

@@ -1,5 +1,6 @@
 #pragma once
-// Windows-1252, the code page of every text the programs handle.
+// Windows-1252, the code page of every text the programs handle, and code page 437, the
+// character set of the monochrome display.
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -14,5 +15,9 @@ int unicodeToWindows1252(uint32_t codePoint);
 // The code point of the UTF-8 character at pos, which moves past it; none for a malformed
 // sequence (pos moves past its first byte).
 std::optional<uint32_t> nextUtf8CodePoint(std::string_view utf8, size_t& pos);
+
+// The code point of the glyph the monochrome display's character generator draws for a byte of
+// code page 437 (0 and 255 draw blank).
+uint32_t codePage437ToUnicode(uint8_t byte);
 
 } // namespace standin::machine

@@ -131,9 +131,11 @@ public:
     void loseFocus();
     void gainFocus();
 
-    // A frame reached the screen: "present" record (how, flags), counted.
+    // A frame reached the screen: "present" record (how: "flip" or "blt", flags), counted.
     void presented(std::string_view how, uint32_t flags);
     uint64_t presentCount() const { return presents_; }
+    // The presents that were flips.
+    uint64_t flipCount() const { return flips_; }
     // Changes of what the screen shows that the host should pick up (presents, palette and mode
     // changes, and drawing reported by markChanged).
     uint64_t changeCount() const { return changes_; }
@@ -156,6 +158,7 @@ private:
     bool takenByOther_ = false;
     bool focused_ = true;
     uint64_t presents_ = 0;
+    uint64_t flips_ = 0;
     uint64_t changes_ = 0;
 };
 

@@ -95,6 +95,9 @@ public:
 
     // A poll point: carries out the script steps that can run now and checks the watchdogs.
     void poll();
+    // Called at every poll point, after the host: what follows the program live from outside it
+    // (a monitor of the monochrome display).
+    void onPoll(std::function<void()> listener) { pollListeners_.push_back(std::move(listener)); }
 
     // Keys waiting on the console (scripted). They stay until the program reads them.
     std::deque<char>& consoleKeys() { return consoleKeys_; }
@@ -146,11 +149,12 @@ private:
     Input input_;
     std::unique_ptr<HostPort> host_;
     std::vector<std::pair<int, std::function<void(MachineEvent)>>> listeners_;
+    std::vector<std::function<void()>> pollListeners_;
     int nextListener_ = 1;
     double costCarryUs_ = 0;
     std::string programName_;
     std::string activeCaption_;
-    size_t logCursor_ = 0; // the record after the one the last "wait log" matched
+    uint64_t logCursor_ = 0; // the number of the record the last "wait log" matched
     std::deque<char> consoleKeys_;
     std::map<std::string, std::deque<std::vector<std::string>>, std::less<>> answers_;
     std::function<void(int, std::string_view)> exitHandler_;

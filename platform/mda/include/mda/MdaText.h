@@ -5,6 +5,15 @@
 
 // How the monochrome display looks, as text: for dumps and the terminal viewer.
 
+// What an attribute byte makes of a cell: blank, normal, bright, underlined or reverse video.
+struct MdaLook {
+    bool visible;
+    bool bright;
+    bool underline;
+    bool reverse;
+};
+MdaLook mdaLookOf(uint8_t attribute);
+
 // The UTF-8 glyph of a character code (code page 437; 0 is blank).
 const char* mdaGlyph(uint8_t character);
 // One row of 80 glyphs; cells whose attribute makes them invisible are blanks.
