@@ -1,13 +1,24 @@
+// The SDL host's conversion of a 1024x768 frame at each depth, next to a memcpy of the converted
+// frame's bytes. After the usual table it prints each depth's time beside its goal.
+#include "MedianReporter.h"
+
 #include <host/Convert.h>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
 constexpr int kWidth = 1024, kHeight = 768;
+constexpr int kDepths[] = {8, 16, 24, 32};
+// A frame's conversion takes at most this.
+constexpr double kGoalMs = 0.25;
 
 standin::machine::PixelFormat formatOf(int bits) {
     switch (bits) {
@@ -41,7 +52,7 @@ static void BM_PresentConversion(benchmark::State& state) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(target.size()));
 }
-BENCHMARK(BM_PresentConversion)->Arg(8)->Arg(16)->Arg(24)->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentConversion)->DenseRange(8, 32, 8)->Unit(benchmark::kMicrosecond);
 
 // The yardstick: copying the bytes of one converted frame.
 static void BM_MemcpyOfAFrame(benchmark::State& state) {
@@ -54,3 +65,24 @@ static void BM_MemcpyOfAFrame(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(target.size()));
 }
 BENCHMARK(BM_MemcpyOfAFrame)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    MedianReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Color
+                                                  : benchmark::ConsoleReporter::OO_None);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nA %dx%d frame's conversion in ms of processor time, the median of the "
+                "repetitions, and its ratio "
+                "to memcpy of the converted bytes; goal: at most %.2f ms ('!' marks a miss)\n",
+                kWidth, kHeight, kGoalMs);
+    const double memcpyUs = reporter.median("BM_MemcpyOfAFrame");
+    for (int bits : kDepths) {
+        const double us = reporter.median("BM_PresentConversion/" + std::to_string(bits));
+        if (us < 0) continue;
+        std::printf("%2d bpp %8.3f%c %6.2f x memcpy\n", bits, us / 1000,
+                    us / 1000 > kGoalMs ? '!' : ' ', memcpyUs > 0 ? us / memcpyUs : 0.0);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -136,6 +136,13 @@ private:
     }
     void registerSteps();
     void checkWatchdogs();
+    // The cost settings, parsed again only after the profile changed.
+    struct Costs {
+        uint64_t revision = 0;
+        int64_t transferMbps[4] = {};
+        int64_t loopUs = 0;
+    };
+    const Costs& costs();
 
     Profile profile_;
     Clock clock_;
@@ -148,6 +155,7 @@ private:
     std::vector<std::pair<int, std::function<void(MachineEvent)>>> listeners_;
     int nextListener_ = 1;
     double costCarryUs_ = 0;
+    std::optional<Costs> costs_;
     std::string programName_;
     std::string activeCaption_;
     size_t logCursor_ = 0; // the record after the one the last "wait log" matched
