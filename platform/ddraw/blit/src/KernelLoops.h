@@ -191,11 +191,44 @@ void doubledRow(uint8_t* __restrict d, const uint8_t* __restrict s, int64_t pixe
     for (; i < pixels; ++i) store<T>(d + i * sizeof(T), load<T>(s + i / 2 * sizeof(T)));
 }
 
-// Four destination pixels from two source pixels at a time, through one 8-byte load: its last
-// two bytes belong to a third source pixel, read only while one exists.
+#ifdef __AVX2__
+// For each 16-byte third of sixteen destination pixels, the byte of its 16-byte source window
+// (starting at byte kDoubled24From[third] of the eight source pixels) that each byte shows.
+constexpr int kDoubled24From[3] = {0, 6, 8};
+struct Doubled24Shuffles {
+    alignas(16) int8_t pick[3][16];
+};
+constexpr Doubled24Shuffles doubled24Shuffles() {
+    Doubled24Shuffles k{};
+    for (int third = 0; third < 3; ++third)
+        for (int i = 0; i < 16; ++i) {
+            const int byte = 16 * third + i; // of the destination
+            k.pick[third][i] = int8_t(3 * (byte / 3 / 2) + byte % 3 - kDoubled24From[third]);
+        }
+    return k;
+}
+#endif
+
+// Sixteen destination pixels from eight source pixels at a time with AVX2 (three overlapping
+// loads, each shuffled into a third of the destination); then four from two, through one 8-byte
+// load: its last two bytes belong to a third source pixel, read only while one exists.
 void doubledRow24(uint8_t* __restrict d, const uint8_t* __restrict s, int64_t pixels) {
-    const int64_t sourcePixels = (pixels + 1) / 2;
     int64_t i = 0;
+#ifdef __AVX2__
+    static constexpr Doubled24Shuffles k = doubled24Shuffles();
+    for (; i + 16 <= pixels; i += 16) {
+        const uint8_t* from = s + 3 * (i / 2);
+        uint8_t* to = d + 3 * i;
+        for (int third = 0; third < 3; ++third) {
+            const __m128i window =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + kDoubled24From[third]));
+            const __m128i pick = _mm_load_si128(reinterpret_cast<const __m128i*>(k.pick[third]));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16 * third),
+                             _mm_shuffle_epi8(window, pick));
+        }
+    }
+#endif
+    const int64_t sourcePixels = (pixels + 1) / 2;
     for (; i + 4 <= pixels && i / 2 + 3 <= sourcePixels; i += 4) {
         const uint64_t two = load<uint64_t>(s + 3 * (i / 2));
         const uint64_t first = two & 0xFFFFFF, second = two >> 24 & 0xFFFFFF;
