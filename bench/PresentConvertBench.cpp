@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,9 @@ static void BM_PresentConversion(benchmark::State& state) {
     const standin::machine::PixelFormat format = formatOf(int(state.range(0)));
     const int pitch = int(format.rowBytes(kWidth));
     std::vector<uint8_t> source(size_t(pitch) * kHeight);
-    for (size_t i = 0; i < source.size(); ++i) source[i] = uint8_t(i * 131);
+    // Noise: neighbouring pixels in every combination, as in a dithered or textured picture.
+    std::mt19937 random(1);
+    for (uint8_t& b : source) b = uint8_t(random());
     const standin::machine::PixelBuffer frame{source.data(), kWidth, kHeight, pitch, format};
     standin::machine::Palette palette{};
     for (int i = 0; i < 256; ++i) palette[i] = uint32_t(i) * 0x010101u;

@@ -123,6 +123,8 @@ STANDIN_CONVERSION void convert24(const standin::machine::PixelBuffer& src, uint
 
 void convert32(const standin::machine::PixelBuffer& src, uint8_t* dst, int pitch) {
     const size_t bytes = size_t(src.width) * 4;
+    if (size_t(src.pitch) == bytes && size_t(pitch) == bytes) // one copy: a large one may stream
+        return (void)std::memcpy(dst, src.bits, bytes * size_t(src.height));
     for (int y = 0; y < src.height; ++y) std::memcpy(dst + int64_t(y) * pitch, src.row(y), bytes);
 }
 
