@@ -1,20 +1,18 @@
-// The blitters against memcpy/memset of the same bytes and against SDL2's software blits, at
-// the display sizes and depths the programs use. After the usual table it prints one line of
-// time ratios per case.
-#include "RecordingReporter.h"
-
+// The blitters against memcpy/memset of the same bytes and against SDL2's software blits (its
+// colour-key blit plain and RLE-accelerated), at the display sizes and depths the programs use.
+// After the usual table it prints one line of time ratios per case, each beside its goal.
+#include "MedianReporter.h"
 #include <ddraw/blit/Blitter.h>
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -78,23 +76,26 @@ void paint(SDL_Surface* s, const PixelFormat& f) {
 }
 
 // The surfaces of one size and depth, shared by every benchmark of that case. SDL gets its own
-// keyed copy of the source: changing a surface's key makes SDL choose its blitter again.
+// keyed copies of the source, one of them run-length encoded: changing a surface's key makes SDL
+// choose its blitter again.
 struct Case {
     Depth depth;
     Size size;
-    SurfacePtr source, keyedSource, dest, half;
+    SurfacePtr source, keyedSource, rleSource, dest, half;
 
     Case(const Depth& d, const Size& s)
         : depth(d), size(s), source(makeSurface(s.width, s.height, d)),
-          keyedSource(makeSurface(s.width, s.height, d)), dest(makeSurface(s.width, s.height, d)),
+          keyedSource(makeSurface(s.width, s.height, d)),
+          rleSource(makeSurface(s.width, s.height, d)), dest(makeSurface(s.width, s.height, d)),
           half(makeSurface(s.width / 2, s.height / 2, d)) {
-        for (SDL_Surface* other : {keyedSource.get(), dest.get(), half.get()}) {
+        for (SDL_Surface* other : {keyedSource.get(), rleSource.get(), dest.get(), half.get()}) {
             if (d.format.palettised()) SDL_SetSurfacePalette(other, source->format->palette);
         }
-        paint(source.get(), d.format);
-        paint(keyedSource.get(), d.format);
-        paint(half.get(), d.format);
+        for (SDL_Surface* painted : {source.get(), keyedSource.get(), rleSource.get(), half.get()})
+            paint(painted, d.format);
         SDL_SetColorKey(keyedSource.get(), SDL_TRUE, keyOf(d.format));
+        SDL_SetColorKey(rleSource.get(), SDL_TRUE, keyOf(d.format));
+        SDL_SetSurfaceRLE(rleSource.get(), 1);
     }
     std::string name(const char* operation, const char* who) const {
         return std::string(operation) + "/" + std::to_string(depth.format.bitsPerPixel) + "bpp/" +
@@ -135,6 +136,7 @@ void registerCase(Case& c) {
     const standin::ddraw::blit::Blitter* const ours = &standin::ddraw::blit::fastBlitter();
     SDL_Surface* source = c.source.get();
     SDL_Surface* keyedSource = c.keyedSource.get();
+    SDL_Surface* rleSource = c.rleSource.get();
     SDL_Surface* dest = c.dest.get();
     SDL_Surface* half = c.half.get();
     const PixelBuffer from = c.buffer(c.source), to = c.buffer(c.dest), small = c.buffer(c.half);
@@ -151,6 +153,9 @@ void registerCase(Case& c) {
     add(c.name("keyed", "ours"), [=] { ours->blit(to, all, from, all, keyed); });
     addSdl(c.name("keyed", "sdl"),
            [=] { return SDL_BlitSurface(keyedSource, nullptr, dest, nullptr); });
+    // The first blit encodes the source; the timed ones use the encoding.
+    addSdl(c.name("keyed", "sdl-rle"),
+           [=] { return SDL_BlitSurface(rleSource, nullptr, dest, nullptr); });
     add(c.name("fill", "memset"), [=] { std::memset(dest->pixels, 0x3C, bytes); });
     add(c.name("fill", "ours"), [=] { ours->fill(to, all, key); });
     addSdl(c.name("fill", "sdl"), [=] { return SDL_FillRect(dest, nullptr, key); });
@@ -165,35 +170,66 @@ void registerCase(Case& c) {
     }
 }
 
-void printSummary(const std::vector<std::unique_ptr<Case>>& cases,
-                  const std::map<std::string, double>& us) {
-    const auto cell = [&](const std::string& a, const std::string& b) {
-        const auto x = us.find(a), y = b.empty() ? us.end() : us.find(b);
-        if (x == us.end() || (!b.empty() && (y == us.end() || y->second <= 0)))
-            std::printf("%9s", "-");
-        else
-            std::printf("%9.2f", b.empty() ? x->second : x->second / y->second);
-    };
-    std::printf("\nTime ratios; goals: copy <= 1.2 x memcpy, keyed <= 2 x memcpy at 8/16/32 bpp "
-                "and below SDL at 24, fill <= 1.5 x memset (3 x at 24), stretch below SDL, a "
-                "16x16 call under 0.5 us\n");
-    std::printf("%-15s%18s%27s%18s%18s%18s\n", "", "copy/memcpy", "keyed/memcpy", "fill/memset",
-                "stretch ours/sdl", "16x16 call (us)");
-    std::printf("%-15s%9s%9s%9s%9s%9s%9s%9s%9s%9s%9s%9s\n", "", "ours", "sdl", "ours", "sdl",
-                "ours/sdl", "ours", "sdl", "up", "down", "copy", "keyed");
-    for (const auto& c : cases) {
-        std::printf("%2dbpp %4dx%-4d", c->depth.format.bitsPerPixel, c->size.width, c->size.height);
-        cell(c->name("copy", "ours"), c->name("copy", "memcpy"));
-        cell(c->name("copy", "sdl"), c->name("copy", "memcpy"));
-        cell(c->name("keyed", "ours"), c->name("copy", "memcpy"));
-        cell(c->name("keyed", "sdl"), c->name("copy", "memcpy"));
-        cell(c->name("keyed", "ours"), c->name("keyed", "sdl"));
-        cell(c->name("fill", "ours"), c->name("fill", "memset"));
-        cell(c->name("fill", "sdl"), c->name("fill", "memset"));
-        cell(c->name("stretch-up", "ours"), c->name("stretch-up", "sdl"));
-        cell(c->name("stretch-down", "ours"), c->name("stretch-down", "sdl"));
-        cell(c->name("16x16", "ours"), "");
-        cell(c->name("16x16-keyed", "ours"), "");
+// One column of the summary: a ratio (or a time when there is no yardstick) and its goal, met
+// when the value is at most the goal; a missed goal is marked with '!'.
+struct Column {
+    const char* title;
+    const char* operation;
+    const char* who;
+    const char* yardstickOperation; // nullptr: the value is the time in microseconds
+    const char* yardstick;
+    double goal, goalAt24; // 0: no goal
+    bool strictly = false; // the goal is "below", not "at most"
+};
+
+const Column kColumns[] = {
+    {"copy/memcpy", "copy", "ours", "copy", "memcpy", 1.2, 1.2},
+    {"keyed/memcpy", "keyed", "ours", "copy", "memcpy", 1.5, 2.5},
+    {"keyed/rle", "keyed", "ours", "keyed", "sdl-rle", 1, 1, true},
+    {"fill/memset", "fill", "ours", "fill", "memset", 1.2, 2},
+    {"x2/memcpy", "stretch-up", "ours", "copy", "memcpy", 3, 3},
+    {"down/sdl", "stretch-down", "ours", "stretch-down", "sdl", 1, 1, true},
+    {"sdl keyed", "keyed", "sdl", "copy", "memcpy", 0, 0},
+    {"sdl rle", "keyed", "sdl-rle", "copy", "memcpy", 0, 0},
+    {"16x16 us", "16x16", "ours", nullptr, nullptr, 0, 0},
+    {"keyed us", "16x16-keyed", "ours", nullptr, nullptr, 0, 0},
+};
+
+void printSummary(const std::vector<std::unique_ptr<Case>>& cases, const MedianReporter& times) {
+    std::printf(
+        "\nProcessor-time ratios, medians of the repetitions; below each, its goal (at most, '<' "
+        "below; 24 bpp's after '/'); '!' marks a missed goal. keyed/rle is ours against "
+        "SDL's RLE-accelerated colour-key blit, sdl keyed and sdl rle SDL's against "
+        "memcpy, x2 a stretch to twice the size; the 16x16 columns are the blitter "
+        "engine's time alone in microseconds.\n%-15s",
+        "");
+    for (const Column& c : kColumns) std::printf("%13s", c.title);
+    std::printf("\n%-15s", "");
+    for (const Column& c : kColumns) {
+        char goal[32] = "";
+        if (c.goal > 0 && c.goal == c.goalAt24)
+            std::snprintf(goal, sizeof goal, "%s%.1f", c.strictly ? "<" : "", c.goal);
+        else if (c.goal > 0)
+            std::snprintf(goal, sizeof goal, "%.1f/%.1f", c.goal, c.goalAt24);
+        std::printf("%13s", goal);
+    }
+    std::printf("\n");
+    for (const auto& k : cases) {
+        const int bits = k->depth.format.bitsPerPixel;
+        std::printf("%2dbpp %4dx%-4d", bits, k->size.width, k->size.height);
+        for (const Column& c : kColumns) {
+            const double x = times.median(k->name(c.operation, c.who));
+            const double y =
+                c.yardstick ? times.median(k->name(c.yardstickOperation, c.yardstick)) : 1;
+            if (x < 0 || y <= 0) {
+                std::printf("%13s", "-");
+                continue;
+            }
+            const double value = x / y;
+            const double goal = bits == 24 ? c.goalAt24 : c.goal;
+            const bool missed = goal > 0 && (c.strictly ? value >= goal : value > goal);
+            std::printf("%12.2f%c", value, missed ? '!' : ' ');
+        }
         std::printf("\n");
     }
 }
@@ -210,10 +246,10 @@ int main(int argc, char** argv) {
             cases.push_back(std::make_unique<Case>(depth, size));
             registerCase(*cases.back());
         }
-    RecordingReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Color
-                                                     : benchmark::ConsoleReporter::OO_None);
+    MedianReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Color
+                                                  : benchmark::ConsoleReporter::OO_None);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    printSummary(cases, reporter.microseconds);
+    printSummary(cases, reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,13 +1,25 @@
+// The SDL host's conversion of a 1024x768 frame at each depth, next to a memcpy of the converted
+// frame's bytes. After the usual table it prints each depth's time beside its goal.
+#include "MedianReporter.h"
+
 #include <host/Convert.h>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
+#include <random>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
 constexpr int kWidth = 1024, kHeight = 768;
+constexpr int kDepths[] = {8, 16, 24, 32};
+// A frame's conversion takes at most this.
+constexpr double kGoalMs = 0.25;
 
 standin::machine::PixelFormat formatOf(int bits) {
     switch (bits) {
@@ -29,7 +41,9 @@ static void BM_PresentConversion(benchmark::State& state) {
     const standin::machine::PixelFormat format = formatOf(int(state.range(0)));
     const int pitch = int(format.rowBytes(kWidth));
     std::vector<uint8_t> source(size_t(pitch) * kHeight);
-    for (size_t i = 0; i < source.size(); ++i) source[i] = uint8_t(i * 131);
+    // Noise: neighbouring pixels in every combination, as in a dithered or textured picture.
+    std::mt19937 random(1);
+    for (uint8_t& b : source) b = uint8_t(random());
     const standin::machine::PixelBuffer frame{source.data(), kWidth, kHeight, pitch, format};
     standin::machine::Palette palette{};
     for (int i = 0; i < 256; ++i) palette[i] = uint32_t(i) * 0x010101u;
@@ -41,7 +55,7 @@ static void BM_PresentConversion(benchmark::State& state) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(target.size()));
 }
-BENCHMARK(BM_PresentConversion)->Arg(8)->Arg(16)->Arg(24)->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentConversion)->DenseRange(8, 32, 8)->Unit(benchmark::kMicrosecond);
 
 // The yardstick: copying the bytes of one converted frame.
 static void BM_MemcpyOfAFrame(benchmark::State& state) {
@@ -54,3 +68,24 @@ static void BM_MemcpyOfAFrame(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(target.size()));
 }
 BENCHMARK(BM_MemcpyOfAFrame)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    MedianReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Color
+                                                  : benchmark::ConsoleReporter::OO_None);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nA %dx%d frame's conversion in ms of processor time, the median of the "
+                "repetitions, and its ratio "
+                "to memcpy of the converted bytes; goal: at most %.2f ms ('!' marks a miss)\n",
+                kWidth, kHeight, kGoalMs);
+    const double memcpyUs = reporter.median("BM_MemcpyOfAFrame");
+    for (int bits : kDepths) {
+        const double us = reporter.median("BM_PresentConversion/" + std::to_string(bits));
+        if (us < 0) continue;
+        std::printf("%2d bpp %8.3f%c %6.2f x memcpy\n", bits, us / 1000,
+                    us / 1000 > kGoalMs ? '!' : ' ', memcpyUs > 0 ? us / memcpyUs : 0.0);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

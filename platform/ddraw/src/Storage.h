@@ -7,11 +7,25 @@
 #include <machine/Display.h>
 #include <machine/Machine.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <vector>
 
 namespace standin::ddraw {
+
+// Memory that starts on a cache line (64 bytes), so that the blitters' wide stores into a
+// surface of whole-line rows never straddle two lines.
+template <class T> struct CacheLineAllocator {
+    using value_type = T;
+    static constexpr std::align_val_t kAlignment{64};
+    CacheLineAllocator() = default;
+    template <class U> CacheLineAllocator(const CacheLineAllocator<U>&) {}
+    T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kAlignment)); }
+    void deallocate(T* p, size_t) { ::operator delete(p, kAlignment); }
+    template <class U> bool operator==(const CacheLineAllocator<U>&) const { return true; }
+};
 
 struct Storage {
     // The framebuffer of the current mode (nothing charged).
@@ -34,12 +48,13 @@ struct Storage {
 
     standin::machine::Machine& machine;
     const MemoryKind kind;
-    const standin::machine::DisplayMode mode; // the framebuffer's mode; width, height, depth otherwise
+    const standin::machine::DisplayMode
+        mode; // the framebuffer's mode; width, height, depth otherwise
     const int width;
     const int height;
     const int pitch;
     const standin::machine::PixelFormat format;
-    std::vector<uint8_t> own;
+    std::vector<uint8_t, CacheLineAllocator<uint8_t>> own;
     const std::optional<int> reservation;
     // A buffer of a flip chain: a flip may put it on the screen.
     bool flippable = false;

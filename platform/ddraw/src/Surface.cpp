@@ -9,6 +9,8 @@
 #include <gdi/SurfaceDC.h>
 #include <user32/WindowRegion.h>
 
+#include <typeinfo>
+
 namespace standin::ddraw {
 
 Surface::Surface(DirectDraw& owner, const DDSCAPS2& caps, const DDPIXELFORMAT& pixelFormat,
@@ -58,8 +60,23 @@ Surface* Surface::duplicate() {
     return copy;
 }
 
+namespace {
+
+// One of our facets (final classes) by its exact type: a pointer comparison of type identities,
+// where a cast that fails compares type names.
+template <class Facet> Surface* exactly(IUnknown* object, const std::type_info& type) {
+    return &type == &typeid(Facet) ? &static_cast<Facet*>(object)->surface() : nullptr;
+}
+
+} // namespace
+
 Surface* Surface::from(IUnknown* object) {
     if (!object) return nullptr;
+    const std::type_info& type = typeid(*object);
+    if (Surface* s = exactly<SurfaceV2>(object, type)) return s;
+    if (Surface* s = exactly<SurfaceV1>(object, type)) return s;
+    if (Surface* s = exactly<SurfaceV4>(object, type)) return s;
+    // Type identities need not be unique in a process (a facet made in another module).
     if (auto* f = dynamic_cast<SurfaceV1*>(object)) return &f->surface();
     if (auto* f = dynamic_cast<SurfaceV2*>(object)) return &f->surface();
     if (auto* f = dynamic_cast<SurfaceV4*>(object)) return &f->surface();
@@ -112,14 +129,22 @@ ULONG Surface::release() {
     return 0;
 }
 
+namespace {
+
+// Out of line, so that the check before every blit stays small.
+[[gnu::cold, gnu::noinline]] HRESULT refusedAsBusy(standin::machine::Machine& machine,
+                                                   const std::string& api, int id, bool locked) {
+    protocolWarning(machine, api + " on surface #" + std::to_string(id) +
+                                 (locked ? ", which is locked" : ", whose DC is held"));
+    return DDERR_SURFACEBUSY;
+}
+
+} // namespace
+
 std::optional<HRESULT> Surface::unusable(const std::string& api) const {
     const Storage& s = storage();
     if (s.lost) return DDERR_SURFACELOST;
-    if (s.busy()) {
-        protocolWarning(machine_, api + " on surface #" + std::to_string(id_) +
-                                      (s.locked ? ", which is locked" : ", whose DC is held"));
-        return DDERR_SURFACEBUSY;
-    }
+    if (s.busy()) return refusedAsBusy(machine_, api, id_, s.locked);
     return std::nullopt;
 }
 

@@ -104,6 +104,12 @@ const Geometry kGeometries[] = {
      {0, 3, 70, 8},
      kKeyed | kMirrorLeftRight | kMirrorUpDown,
      kNoClip},
+    {"stretch to twice the size", {1, 0, 71, 22}, {2, 1, 37, 12}, kPlain, kNoClip},
+    {"clipped stretch to twice the size, from the second of a pair",
+     {3, 4, 73, 26},
+     {0, 0, 35, 11},
+     kPlain,
+     {6, 5, 70, 25}},
     {"stretch to 1x1", {4, 4, 5, 5}, {0, 0, 70, 23}, kPlain, kNoClip},
     {"1x1 stretched over the surface", {0, 0, 83, 29}, {6, 7, 7, 8}, kPlain, kNoClip},
     {"clipped", {1, 2, 18, 9}, {4, 3, 21, 10}, kKeyed, {5, 0, 11, 8}},
@@ -210,17 +216,17 @@ TEST_P(FastBlitterMatchesReference, WithinOneSurface) {
 
 TEST_P(FastBlitterMatchesReference, Fill) {
     const Surface before = surface(70, 23, 4);
-    // Bits above the pixel's width are cut off.
-    const uint32_t raw = 0xF1E2D3C4u;
-    for (const RECT& r :
-         {RECT{0, 0, 70, 23}, RECT{3, 2, 4, 3}, RECT{1, 3, 68, 22}, RECT{5, 5, 5, 9}}) {
-        SCOPED_TRACE(testing::Message()
-                     << r.left << "," << r.top << "," << r.right << "," << r.bottom);
-        Surface expected = before, actual = before;
-        standin::ddraw::blit::referenceBlitter().fill(expected.buffer, r, raw);
-        fast().fill(actual.buffer, r, raw);
-        EXPECT_EQ(actual.memory, expected.memory);
-    }
+    // Bits above the pixel's width are cut off; a value of one byte repeated is a case of its own.
+    for (const uint32_t raw : {0xF1E2D3C4u, 0xA55A5A5Au})
+        for (const RECT& r :
+             {RECT{0, 0, 70, 23}, RECT{3, 2, 4, 3}, RECT{1, 3, 68, 22}, RECT{5, 5, 5, 9}}) {
+            SCOPED_TRACE(testing::Message() << std::hex << raw << std::dec << " in " << r.left
+                                            << "," << r.top << "," << r.right << "," << r.bottom);
+            Surface expected = before, actual = before;
+            standin::ddraw::blit::referenceBlitter().fill(expected.buffer, r, raw);
+            fast().fill(actual.buffer, r, raw);
+            EXPECT_EQ(actual.memory, expected.memory);
+        }
 }
 
 // Any partition of the destination into clip rectangles gives the unclipped picture.
@@ -243,7 +249,8 @@ INSTANTIATE_TEST_SUITE_P(Every, FastBlitterMatchesReference, testing::ValuesIn(e
 // The reference itself, on pictures small enough to write out.
 std::vector<uint32_t> rowOf(const PixelBuffer& b, int y) {
     std::vector<uint32_t> row;
-    for (int x = 0; x < b.width; ++x) row.push_back(standin::machine::readPixel(b.format, b.row(y), x));
+    for (int x = 0; x < b.width; ++x)
+        row.push_back(standin::machine::readPixel(b.format, b.row(y), x));
     return row;
 }
 
@@ -265,7 +272,8 @@ TEST(Blit, StretchSamplesUnderPixelCentres) {
     uint8_t sourceBits[2] = {0xA, 0xB}, destBits[5] = {};
     const PixelBuffer source{sourceBits, 2, 1, 2, PixelFormat::indexed(8)};
     const PixelBuffer dest{destBits, 5, 1, 5, PixelFormat::indexed(8)};
-    for (const Blitter* b : {&standin::ddraw::blit::referenceBlitter(), &standin::ddraw::blit::fastBlitter()}) {
+    for (const Blitter* b :
+         {&standin::ddraw::blit::referenceBlitter(), &standin::ddraw::blit::fastBlitter()}) {
         b->blit(dest, {0, 0, 5, 1}, source, {0, 0, 2, 1});
         EXPECT_EQ(rowOf(dest, 0), (std::vector<uint32_t>{0xA, 0xA, 0xB, 0xB, 0xB})) << b->name();
         Effects mirror;
@@ -277,7 +285,8 @@ TEST(Blit, StretchSamplesUnderPixelCentres) {
 
 TEST(Blit, OverlappingCopyMovesLikeMemmove) {
     using Row = std::vector<uint32_t>;
-    for (const Blitter* b : {&standin::ddraw::blit::referenceBlitter(), &standin::ddraw::blit::fastBlitter()}) {
+    for (const Blitter* b :
+         {&standin::ddraw::blit::referenceBlitter(), &standin::ddraw::blit::fastBlitter()}) {
         uint8_t bits[3][3] = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
         const PixelBuffer buffer{&bits[0][0], 3, 3, 3, PixelFormat::indexed(8)};
         // One down and right: a forward copy would repeat pixel 1 at the bottom right.
@@ -293,7 +302,8 @@ TEST(Blit, OverlappingCopyMovesLikeMemmove) {
 }
 
 TEST(Blit, KeyAndFillUseOnlyThePixelsOwnBits) {
-    for (const Blitter* b : {&standin::ddraw::blit::referenceBlitter(), &standin::ddraw::blit::fastBlitter()}) {
+    for (const Blitter* b :
+         {&standin::ddraw::blit::referenceBlitter(), &standin::ddraw::blit::fastBlitter()}) {
         uint8_t source[6] = {0x56, 0x34, 0x12, 0x57, 0x34, 0x12}, dest[9] = {};
         const PixelFormat f = PixelFormat::bgr24();
         const PixelBuffer s{source, 2, 1, 6, f}, d{dest, 3, 1, 9, f};
@@ -329,9 +339,9 @@ TEST(Blit, ReportsTheSourceBytesRead) {
     Surface source(PixelFormat::rgb565(), 40, 20, false),
         dest(PixelFormat::rgb565(), 40, 20, false);
     for (const Case& c : cases)
-        EXPECT_EQ(
-            standin::ddraw::blit::fastBlitter().blit(dest.buffer, c.dest, source.buffer, c.source, {}, c.clip),
-            c.bytes)
+        EXPECT_EQ(standin::ddraw::blit::fastBlitter().blit(dest.buffer, c.dest, source.buffer,
+                                                           c.source, {}, c.clip),
+                  c.bytes)
             << c.what;
 }
 

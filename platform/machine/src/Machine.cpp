@@ -199,11 +199,22 @@ void Machine::notify(MachineEvent event) {
     for (const auto& [id, listener] : listeners) listener(event);
 }
 
+const Machine::Costs& Machine::costs() {
+    if (!costs_ || costs_->revision != profile_.revision()) {
+        static const char* const keys[] = {"cost.video_to_video_mbps", "cost.system_to_video_mbps",
+                                           "cost.fill_mbps", "cost.gdi_mbps"};
+        Costs c;
+        c.revision = profile_.revision();
+        for (int kind = 0; kind < 4; ++kind) c.transferMbps[kind] = profile_.number(keys[kind], 0);
+        c.loopUs = std::max<int64_t>(0, profile_.number("cost.loop_us", 0));
+        costs_ = c;
+    }
+    return *costs_;
+}
+
 void Machine::chargeTransfer(Transfer kind, int64_t bytes) {
     if (!clock_.isVirtual() || bytes <= 0) return;
-    static const char* const keys[] = {"cost.video_to_video_mbps", "cost.system_to_video_mbps",
-                                       "cost.fill_mbps", "cost.gdi_mbps"};
-    const int64_t mbps = profile_.number(keys[int(kind)], 0);
+    const int64_t mbps = costs().transferMbps[int(kind)];
     if (mbps <= 0) return;
     costCarryUs_ += double(bytes) / double(mbps); // bytes / (MB/s) is microseconds
     const uint64_t whole = uint64_t(costCarryUs_);
@@ -213,7 +224,7 @@ void Machine::chargeTransfer(Transfer kind, int64_t bytes) {
 
 void Machine::chargeLoopTurn() {
     if (!clock_.isVirtual()) return;
-    clock_.advanceUs(uint64_t(std::max<int64_t>(0, profile_.number("cost.loop_us", 0))));
+    clock_.advanceUs(uint64_t(costs().loopUs));
 }
 
 void Machine::poll() {

@@ -98,10 +98,12 @@ void Profile::applyOverrides(std::string_view list) {
 
 void Profile::set(std::string_view key, std::string_view value) {
     values_.insert_or_assign(std::string(key), std::string(value));
+    ++revision_;
 }
 
 void Profile::erase(std::string_view key) {
     if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
+    ++revision_;
 }
 
 bool Profile::has(std::string_view key) const {

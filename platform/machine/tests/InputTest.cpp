@@ -152,6 +152,9 @@ TEST(Machine, TheCostModelChargesTransfersOnTheVirtualClock) {
     EXPECT_EQ(m.clock().nowUs(), 768u);
     for (int i = 0; i < 3; ++i) m.chargeTransfer(Transfer::Gdi, 25); // 0.5 us each
     EXPECT_EQ(m.clock().nowUs(), 769u) << "fractions add up";
+    m.profile().set("cost.video_to_video_mbps", "800");
+    m.chargeTransfer(Transfer::VideoToVideo, 307'200); // 384 us
+    EXPECT_EQ(m.clock().nowUs(), 769u + 384u) << "a changed setting counts at once";
 }
 
 TEST(Machine, AProgramEndingBeforeTheScriptEndsFailsUnlessExpected) {

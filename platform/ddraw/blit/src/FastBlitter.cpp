@@ -45,12 +45,18 @@ bool overlaps(const PixelBuffer& a, const RECT& ra, const PixelBuffer& b, const 
     return first(a, ra) < end(b, rb) && first(b, rb) < end(a, ra);
 }
 
-// sampleOf(i, destSize, sourceSize) for i = first, first + 1, ... without a division per step.
+// sampleOf(i, destSize, sourceSize) for i = first, first + 1, ... without a division per step
+// (and none at all for equal sizes, where the sample is i: small blits feel the divisions).
 class Sampler {
 public:
-    Sampler(int first, int destSize, int sourceSize)
-        : denominator_(2 * int64_t(destSize)), whole_(2 * int64_t(sourceSize) / denominator_),
-          part_(2 * int64_t(sourceSize) % denominator_) {
+    Sampler(int first, int destSize, int sourceSize) {
+        if (destSize == sourceSize) {
+            value_ = first;
+            return;
+        }
+        denominator_ = 2 * int64_t(destSize);
+        whole_ = 2 * int64_t(sourceSize) / denominator_;
+        part_ = 2 * int64_t(sourceSize) % denominator_;
         const int64_t numerator = (2 * int64_t(first) + 1) * sourceSize;
         value_ = numerator / denominator_;
         remainder_ = numerator % denominator_;
@@ -66,8 +72,8 @@ public:
     }
 
 private:
-    int64_t denominator_, whole_, part_;
-    int64_t value_, remainder_;
+    int64_t denominator_ = 1, whole_ = 1, part_ = 0;
+    int64_t value_ = 0, remainder_ = 0;
 };
 
 // Per-thread working memory, kept between calls so that blits do not allocate.
@@ -78,6 +84,27 @@ struct Scratch {
 Scratch& scratch() {
     thread_local Scratch s;
     return s;
+}
+
+template <size_t N> struct Bytes { uint8_t byte[N]; };
+// The first and the last N of n bytes (N <= n <= 2N), all read before any is written.
+template <size_t N> void copyEnds(uint8_t* d, const uint8_t* s, size_t n) {
+    Bytes<N> first, last;
+    std::memcpy(&first, s, N);
+    std::memcpy(&last, s + n - N, N);
+    std::memcpy(d, &first, N);
+    std::memcpy(d + n - N, &last, N);
+}
+
+// memcpy of one row, without a call for the short rows of small blits (where the call costs as
+// much as the copy).
+void copyRow(uint8_t* d, const uint8_t* s, size_t n) {
+    if (n > 64) return (void)std::memcpy(d, s, n);
+    if (n >= 32) return copyEnds<32>(d, s, n);
+    if (n >= 16) return copyEnds<16>(d, s, n);
+    if (n >= 8) return copyEnds<8>(d, s, n);
+    if (n >= 4) return copyEnds<4>(d, s, n);
+    for (size_t i = 0; i < n; ++i) d[i] = s[i];
 }
 
 // A same-size copy without effects: rows in memmove order. Returns false when the two
@@ -94,8 +121,7 @@ bool copyRect(const PixelBuffer& dest, const RECT& clip, const PixelBuffer& sour
     if (size_t(dest.pitch) == rowBytes && size_t(source.pitch) == rowBytes) {
         std::memmove(d, s, rowBytes * rows);
     } else if (!overlap) {
-        for (int y = 0; y < rows; ++y, d += dest.pitch, s += source.pitch)
-            std::memcpy(d, s, rowBytes);
+        for (int y = 0; y < rows; ++y, d += dest.pitch, s += source.pitch) copyRow(d, s, rowBytes);
     } else if (d > s) {
         for (int y = rows - 1; y >= 0; --y)
             std::memmove(d + int64_t(y) * dest.pitch, s + int64_t(y) * source.pitch, rowBytes);
@@ -145,6 +171,14 @@ int64_t FastBlitter::blit(const PixelBuffer& dest, const RECT& destRect, const P
         fromRect = {0, 0, sourceW, sourceH};
     }
 
+    if (effects.keySource && !mapColumns && !mapRows) { // a sprite: the row loop of its own
+        const uint32_t key = effects.key;
+        uint8_t* d = pixelAt(dest, clip.left, clip.top, bpp);
+        const uint8_t* s = pixelAt(from, fromRect.left + offsetX, fromRect.top + offsetY, bpp);
+        for (int j = 0; j < clipH; ++j, d += dest.pitch, s += from.pitch) k.keyed(d, s, clipW, key);
+        return int64_t(clipW) * clipH * bpp;
+    }
+
     const int32_t* columns = nullptr;
     int distinctColumns = clipW;
     if (mapColumns) {
@@ -161,6 +195,21 @@ int64_t FastBlitter::blit(const PixelBuffer& dest, const RECT& destRect, const P
         columns = map.data();
     }
 
+    // A stretch to twice the width repeats each source pixel; the clip may start on the second
+    // of a pair.
+    const bool doubled = mapColumns && !effects.mirrorLeftRight && destW == 2 * sourceW;
+    const auto doubleRow = [&](uint8_t* d, const uint8_t* s) {
+        s += int64_t(offsetX / 2) * bpp;
+        int pixels = clipW;
+        if (offsetX % 2) {
+            std::memcpy(d, s, bpp);
+            d += bpp;
+            s += bpp;
+            --pixels;
+        }
+        k.doubled(d, s, pixels);
+    };
+
     const size_t rowBytes = size_t(clipW) * bpp;
     int distinctRows = 0;
     int lastRow = -1;
@@ -176,11 +225,13 @@ int64_t FastBlitter::blit(const PixelBuffer& dest, const RECT& destRect, const P
             else
                 k.keyed(d, s + int64_t(offsetX) * bpp, clipW, effects.key);
         } else if (r == lastRow) {
-            std::memcpy(d, lastDest, rowBytes); // a stretch repeating its source row
+            copyRow(d, lastDest, rowBytes); // a stretch repeating its source row
+        } else if (doubled) {
+            doubleRow(d, s);
         } else if (columns) {
             k.sampled(d, s, columns, clipW);
         } else {
-            std::memcpy(d, s + int64_t(offsetX) * bpp, rowBytes);
+            copyRow(d, s + int64_t(offsetX) * bpp, rowBytes);
         }
         distinctRows += r != lastRow;
         lastRow = r;

@@ -10,6 +10,8 @@ struct RowKernels {
     void (*keyed)(uint8_t* d, const uint8_t* s, int64_t pixels, uint32_t key);
     // d[i] = s[columns[i]]; the columns run one way (ascending, or descending when mirrored).
     void (*sampled)(uint8_t* d, const uint8_t* s, const int32_t* columns, int64_t pixels);
+    // d[i] = s[i / 2]: the columns of a stretch to twice the width.
+    void (*doubled)(uint8_t* d, const uint8_t* s, int64_t pixels);
     // d[i] = s[columns[i]] unless that is key.
     void (*keyedSampled)(uint8_t* d, const uint8_t* s, const int32_t* columns, int64_t pixels,
                          uint32_t key);

@@ -139,6 +139,13 @@ private:
     }
     void registerSteps();
     void checkWatchdogs();
+    // The cost settings, parsed again only after the profile changed.
+    struct Costs {
+        uint64_t revision = 0;
+        int64_t transferMbps[4] = {};
+        int64_t loopUs = 0;
+    };
+    const Costs& costs();
 
     Profile profile_;
     Clock clock_;
@@ -152,6 +159,7 @@ private:
     std::vector<std::function<void()>> pollListeners_;
     int nextListener_ = 1;
     double costCarryUs_ = 0;
+    std::optional<Costs> costs_;
     std::string programName_;
     std::string activeCaption_;
     uint64_t logCursor_ = 0; // the number of the record the last "wait log" matched

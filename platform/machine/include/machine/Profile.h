@@ -30,8 +30,12 @@ public:
     // Keys that start with prefix, in order.
     std::vector<std::string> keysWithPrefix(std::string_view prefix) const;
 
+    // Counts the changes, so that readers can keep values they parsed until the next one.
+    uint64_t revision() const { return revision_; }
+
 private:
     std::map<std::string, std::string, std::less<>> values_;
+    uint64_t revision_ = 0;
 };
 
 } // namespace standin::machine
