@@ -234,7 +234,9 @@ TEST_F(GraphicsTest, JpegPicturesDecodeToTheDesktopsDepth) {
     };
     for (const Case c :
          {Case{"1024x768x16", jf24Bit, pf24bit, 3}, Case{"640x480x8", jf8Bit, pf8bit, 24}}) {
-        standin::machine::Machine::resetForTest().profile().set("desktop.mode", c.desktop);
+        standin::machine::Machine& machine = standin::machine::Machine::resetForTest();
+        machine.profile().set("desktop.mode", c.desktop);
+        machine.display().setMode(machine.display().desktopMode());
         TPicture picture;
         picture.LoadFromFile(name);
         auto* jpeg = dynamic_cast<TJPEGImage*>(picture.Graphic());
