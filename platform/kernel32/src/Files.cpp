@@ -1,3 +1,4 @@
+#include <machine/HandleTable.h>
 #include <machine/Machine.h>
 #include <kernel32/Files.h>
 #include <kernel32/Paths.h>
@@ -5,7 +6,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,16 +23,13 @@ struct OpenFile {
 
 // The files open in this process. Host descriptors outlive a machine reset, and a stream may be
 // closed after main by a program's statics, so the table lives as long as the process.
-std::map<intptr_t, OpenFile>& openFiles() {
-    static auto* files = new std::map<intptr_t, OpenFile>;
+standin::machine::HandleTable<HANDLE, OpenFile>& openFiles() {
+    static auto* files = new standin::machine::HandleTable<HANDLE, OpenFile>(4, 4);
     return *files;
 }
 
-intptr_t g_lastHandle = 0;
-
 OpenFile* fileOf(HANDLE handle) {
-    const auto it = openFiles().find(reinterpret_cast<intptr_t>(handle));
-    if (it != openFiles().end()) return &it->second;
+    if (OpenFile* file = openFiles().find(handle)) return file;
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
 }
@@ -43,16 +40,10 @@ std::string canonical(const std::string& path) {
 }
 
 bool isReadOnly(const std::string& canonicalPath) {
-    const std::string list = standin::machine::Machine::current().profile().text("files.readonly");
-    size_t pos = 0;
-    while (pos < list.size()) {
-        const size_t end = std::min(list.find(';', pos), list.size());
-        const std::string item = list.substr(pos, end - pos);
-        pos = end + 1;
-        if (item.empty()) continue;
+    for (const std::string& item :
+         standin::machine::Machine::current().profile().list("files.readonly", ';'))
         if (const auto mapped = hostPath(item); mapped && canonical(*mapped) == canonicalPath)
             return true;
-    }
     // Tests run as root, whom the host lets write anywhere: a file without any write permission
     // is read-only here.
     struct stat st;
@@ -113,13 +104,13 @@ HANDLE openFile(LPCSTR fileName, DWORD access, DWORD share, DWORD disposition, F
     if (truncates) flags |= O_TRUNC;
     const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
     if (fd < 0) return fail(errno == ENOENT ? ERROR_PATH_NOT_FOUND : ERROR_ACCESS_DENIED);
-    const intptr_t handle = g_lastHandle += 4;
-    openFiles()[handle] = {fd,    canonical(path), fileName, access & (GENERIC_READ | GENERIC_WRITE),
-                           share, std::string(faults.write)};
+    const HANDLE handle =
+        openFiles().add({fd, canonical(path), fileName, access & (GENERIC_READ | GENERIC_WRITE),
+                         share, std::string(faults.write)});
     SetLastError(exists && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS)
                      ? ERROR_ALREADY_EXISTS
                      : ERROR_SUCCESS);
-    return reinterpret_cast<HANDLE>(handle);
+    return handle;
 }
 
 } // namespace standin::kernel32
@@ -236,7 +227,7 @@ BOOL WINAPI CloseHandle(HANDLE hObject) {
     const auto* file = standin::kernel32::fileOf(hObject);
     if (!file) return FALSE;
     ::close(file->fd);
-    standin::kernel32::openFiles().erase(reinterpret_cast<intptr_t>(hObject));
+    standin::kernel32::openFiles().remove(hObject);
     return TRUE;
 }
 
