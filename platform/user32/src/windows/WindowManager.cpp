@@ -55,17 +55,15 @@ WindowManager::~WindowManager() {
 }
 
 Window* WindowManager::find(HWND hwnd) const {
-    auto it = byHandle_.find(hwnd);
-    return it != byHandle_.end() && it->second->alive ? it->second : nullptr;
+    const auto* w = windows_.find(hwnd);
+    return w && (*w)->alive ? w->get() : nullptr;
 }
 
 Window* WindowManager::newWindow() {
     auto w = std::make_unique<Window>();
-    w->handle = reinterpret_cast<HWND>(nextHandle_);
-    nextHandle_ += 2;
-    byHandle_[w->handle] = w.get();
-    windows_.push_back(std::move(w));
-    return windows_.back().get();
+    Window* raw = w.get();
+    raw->handle = windows_.add(std::move(w));
+    return raw;
 }
 
 Window* WindowManager::topLevelOf(Window* w) {

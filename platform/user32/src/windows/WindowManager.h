@@ -1,6 +1,7 @@
 #pragma once
 // The window manager's state: classes, the window tree on the virtual desktop, activation,
 // focus and capture, the message queue and the timers. One per machine; a machine reset drops it.
+#include <machine/HandleTable.h>
 #include <sdk/Region.h>
 
 #include <machine/Machine.h>
@@ -196,11 +197,9 @@ private:
     void onMachineEvent(standin::machine::MachineEvent event);
 
     standin::machine::Machine& machine_;
-    std::vector<std::unique_ptr<Window>> windows_;
-    std::map<HWND, Window*> byHandle_;
+    standin::machine::HandleTable<HWND, std::unique_ptr<Window>> windows_{0x10000, 2};
     Window* desktop_ = nullptr;
     std::vector<std::unique_ptr<WindowClass>> classes_;
-    uintptr_t nextHandle_ = 0x10000;
     HWND active_ = nullptr;
     HWND focus_ = nullptr;
     HWND capture_ = nullptr;
