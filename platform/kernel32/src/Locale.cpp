@@ -10,15 +10,15 @@ int WINAPI GetLocaleInfoA(LCID Locale, LCTYPE LCType, LPSTR lpLCData, int cchDat
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    std::string value =
+    const std::string setting =
         standin::machine::Machine::current().profile().text("locale.decimal_separator", ".");
-    if (value.empty()) value = ".";
-    const int size = int(value.size()) + 1;
+    const char* value = setting.empty() ? "." : setting.c_str();
+    const int size = int(std::strlen(value)) + 1;
     if (cchData == 0) return size;
     if (cchData < size) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return 0;
     }
-    std::memcpy(lpLCData, value.c_str(), size_t(size));
+    std::memcpy(lpLCData, value, size_t(size));
     return size;
 }
