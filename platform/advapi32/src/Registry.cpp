@@ -2,6 +2,7 @@
 //   registry.<root>\<key path>\<value name> = <text>
 // (root HKEY_LOCAL_MACHINE or HKLM, ...; an empty value name is the key's default value).
 // Names match without regard to case; a key exists when some value lies at or below it.
+#include <machine/HandleTable.h>
 #include <machine/Machine.h>
 #include <winreg.h>
 
@@ -48,16 +49,20 @@ struct OpenKey {
     std::string path; // canonical, without a trailing separator
 };
 
-std::map<HKEY, OpenKey>& openKeys() {
-    static auto* keys = new std::map<HKEY, OpenKey>;
+// The keys the program opened, forgotten with the machine.
+standin::machine::HandleTable<HKEY, OpenKey>& openKeys() {
+    static auto* keys = [] {
+        auto* table = new standin::machine::HandleTable<HKEY, OpenKey>(0x1004, 4);
+        standin::machine::Machine::onReset([table] { table->clear(); });
+        return table;
+    }();
     return *keys;
 }
 
 std::optional<std::string> pathOf(HKEY key) {
     if (auto root = rootName(key)) return root;
-    auto it = openKeys().find(key);
-    if (it == openKeys().end()) return std::nullopt;
-    return it->second.path;
+    if (const OpenKey* open = openKeys().find(key)) return open->path;
+    return std::nullopt;
 }
 
 std::string joined(const std::string& base, const char* sub) {
@@ -105,10 +110,7 @@ LONG WINAPI RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, REGSAM samDesired, 
     m.record("registry", "open " + standin::machine::quoted(path) + " -> " + std::to_string(result));
     if (result != ERROR_SUCCESS) return result;
 
-    static uintptr_t nextHandle = 0x1000;
-    const HKEY handle = reinterpret_cast<HKEY>(nextHandle += 4);
-    openKeys()[handle] = OpenKey{path};
-    *phkResult = handle;
+    *phkResult = openKeys().add(OpenKey{path});
     return ERROR_SUCCESS;
 }
 
@@ -139,5 +141,5 @@ LONG WINAPI RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD, LPDWORD lpT
 
 LONG WINAPI RegCloseKey(HKEY hKey) {
     if (rootName(hKey)) return ERROR_SUCCESS;
-    return openKeys().erase(hKey) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+    return openKeys().remove(hKey) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }

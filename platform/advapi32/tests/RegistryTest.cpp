@@ -60,3 +60,18 @@ TEST(Registry, WritesAndInjectedFailuresAreRefused) {
     EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, KEY_READ, &key), ERROR_ACCESS_DENIED);
     EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, KEY_READ, &key), ERROR_SUCCESS);
 }
+
+TEST(Registry, OpenKeysAreForgottenWithTheMachine) {
+    const auto openTwice = [] {
+        Machine::resetForTest().profile().set("registry.HKLM\\Software\\DirectX\\x", "1");
+        HKEY first = nullptr, second = nullptr;
+        EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, KEY_READ, &first), ERROR_SUCCESS);
+        EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, KEY_READ, &second), ERROR_SUCCESS);
+        EXPECT_NE(first, second);
+        return first;
+    };
+    const HKEY before = openTwice();
+    EXPECT_EQ(openTwice(), before) << "a fresh machine hands out the same handles";
+    Machine::resetForTest();
+    EXPECT_EQ(RegCloseKey(before), ERROR_INVALID_HANDLE);
+}

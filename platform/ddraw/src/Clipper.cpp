@@ -1,7 +1,7 @@
 #include "Clipper.h"
 
 #include "CallLog.h"
-#include "Rects.h"
+#include <sdk/Rects.h>
 #include <user32/WindowRegion.h>
 
 #include <cstring>
@@ -124,8 +124,8 @@ HRESULT Clipper::getClipList(const RECT* cut, RGNDATA* out, DWORD* size) {
     if (!rects) return DDERR_NOCLIPLIST;
     std::vector<RECT> result;
     for (const RECT& r : *rects) {
-        const RECT piece = cut ? intersection(r, *cut) : r;
-        if (!cut || nonEmpty(piece)) result.push_back(piece);
+        const RECT piece = cut ? sdk::intersection(r, *cut) : r;
+        if (!cut || !sdk::isEmpty(piece)) result.push_back(piece);
     }
     const DWORD needed = DWORD(sizeof(RGNDATAHEADER) + result.size() * sizeof(RECT));
     if (!out) {

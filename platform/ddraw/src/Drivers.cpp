@@ -28,8 +28,7 @@ GUID secondaryGuid(int n) {
 
 std::vector<Driver> drivers(const standin::machine::Profile& profile) {
     std::vector<Driver> out;
-    for (const std::string& entry : split(profile.text("ddraw.drivers", kDefaultDrivers), ';')) {
-        if (entry.empty()) continue;
+    for (const std::string& entry : profile.list("ddraw.drivers", ';', kDefaultDrivers)) {
         const auto fields = split(entry, '|');
         char* end = nullptr;
         const unsigned long caps2 =

@@ -4,7 +4,7 @@
 #include "Clipper.h"
 #include "Descriptions.h"
 #include "Palette.h"
-#include "Rects.h"
+#include <sdk/Rects.h>
 #include "SurfaceFacets.h"
 #include <gdi/SurfaceDC.h>
 #include <user32/WindowRegion.h>
@@ -374,8 +374,8 @@ HRESULT Surface::lock(const std::string& api, const RECT* rect, DDSURFACEDESC2& 
     if (flags & ~DWORD(DDLOCK_WAIT)) return DDERR_INVALIDPARAMS;
     if (auto refused = unusable(api)) return *refused;
     Storage& s = storage();
-    const RECT r = rect ? *rect : wholeOf(s.width, s.height);
-    if (!nonEmpty(r) || !inside(r, wholeOf(s.width, s.height))) return DDERR_INVALIDRECT;
+    const RECT r = rect ? *rect : sdk::wholeOf(s.width, s.height);
+    if (sdk::isEmpty(r) || !sdk::inside(r, sdk::wholeOf(s.width, s.height))) return DDERR_INVALIDRECT;
     const standin::machine::PixelBuffer pixels = s.pixels();
     if (!pixels.bits) return DDERR_SURFACELOST;
     getSurfaceDesc(desc);
@@ -393,7 +393,7 @@ HRESULT Surface::unlock(const void* pointer, const RECT* rect) {
     Storage& s = storage();
     if (!s.locked) return DDERR_NOTLOCKED;
     if (pointer && pointer != s.lockedAt) return DDERR_INVALIDPARAMS;
-    if (rect && !sameRect(*rect, s.lockedRect)) return DDERR_INVALIDRECT;
+    if (rect && !sdk::sameRect(*rect, s.lockedRect)) return DDERR_INVALIDRECT;
     s.locked = false;
     s.lockedAt = nullptr;
     if (s.onScreen()) machine_.display().markChanged();

@@ -2,7 +2,7 @@
 // clipper, then the blitter engine; the work is charged to the machine's cost model.
 #include "CallLog.h"
 #include "Clipper.h"
-#include "Rects.h"
+#include <sdk/Rects.h>
 #include "Surface.h"
 #include <ddraw/blit/Blitter.h>
 
@@ -12,7 +12,7 @@ namespace standin::ddraw {
 namespace {
 
 RECT wholeOf(const Storage& s) {
-    return ddraw::wholeOf(s.width, s.height);
+    return sdk::wholeOf(s.width, s.height);
 }
 
 standin::machine::Transfer transferOf(const Storage& dest, const Storage& source) {
@@ -79,13 +79,13 @@ HRESULT Surface::blitFrom(const std::string& api, const RECT& dest, Surface& sou
     if (auto refused = source.unusable(api)) return *refused;
     Storage& d = storage();
     Storage& s = source.storage();
-    if (!nonEmpty(dest) || !nonEmpty(src) || !inside(src, wholeOf(s))) return DDERR_INVALIDRECT;
+    if (sdk::isEmpty(dest) || sdk::isEmpty(src) || !sdk::inside(src, wholeOf(s))) return DDERR_INVALIDRECT;
     if (!(d.format == s.format)) return DDERR_INVALIDPIXELFORMAT;
     const std::vector<RECT>* clip = nullptr;
     if (clipped && clipper_) {
         clip = clipper_->rectangles();
         if (!clip) return DDERR_NOCLIPLIST;
-    } else if (!inside(dest, wholeOf(d))) {
+    } else if (!sdk::inside(dest, wholeOf(d))) {
         return DDERR_INVALIDRECT;
     }
 
@@ -107,14 +107,14 @@ HRESULT Surface::blitFrom(const std::string& api, const RECT& dest, Surface& sou
             const int pitch = int(s.format.rowBytes(w));
             copy.resize(size_t(pitch) * size_t(h));
             const standin::machine::PixelBuffer before{copy.data(), w, h, pitch, s.format};
-            fromRect = ddraw::wholeOf(w, h);
+            fromRect = sdk::wholeOf(w, h);
             blitter.blit(before, fromRect, from, src);
             from = before;
         }
-        const RECT bounds = intersection(dest, wholeOf(d));
+        const RECT bounds = sdk::intersection(dest, wholeOf(d));
         for (const RECT& c : *clip) {
-            const RECT piece = intersection(c, bounds);
-            if (nonEmpty(piece)) bytes += blitter.blit(to, dest, from, fromRect, effects, piece);
+            const RECT piece = sdk::intersection(c, bounds);
+            if (!sdk::isEmpty(piece)) bytes += blitter.blit(to, dest, from, fromRect, effects, piece);
         }
     }
     machine_.chargeTransfer(transferOf(d, s), bytes);
@@ -125,13 +125,13 @@ HRESULT Surface::blitFrom(const std::string& api, const RECT& dest, Surface& sou
 HRESULT Surface::fill(const std::string& api, const RECT& dest, uint32_t raw) {
     if (auto refused = unusable(api)) return *refused;
     Storage& d = storage();
-    if (!nonEmpty(dest)) return DDERR_INVALIDRECT;
+    if (sdk::isEmpty(dest)) return DDERR_INVALIDRECT;
     const RECT bounds = wholeOf(d);
     const std::vector<RECT>* clip = nullptr;
     if (clipper_) {
         clip = clipper_->rectangles();
         if (!clip) return DDERR_NOCLIPLIST;
-    } else if (!inside(dest, bounds)) {
+    } else if (!sdk::inside(dest, bounds)) {
         return DDERR_INVALIDRECT;
     }
     const standin::machine::PixelBuffer to = d.pixels();
@@ -144,9 +144,9 @@ HRESULT Surface::fill(const std::string& api, const RECT& dest, uint32_t raw) {
     if (!clip) {
         fillPiece(dest);
     } else {
-        const RECT cut = intersection(dest, bounds);
+        const RECT cut = sdk::intersection(dest, bounds);
         for (const RECT& c : *clip)
-            if (const RECT piece = intersection(c, cut); nonEmpty(piece)) fillPiece(piece);
+            if (const RECT piece = sdk::intersection(c, cut); !sdk::isEmpty(piece)) fillPiece(piece);
     }
     machine_.chargeTransfer(standin::machine::Transfer::Fill, bytes);
     if (d.onScreen()) machine_.display().markChanged();

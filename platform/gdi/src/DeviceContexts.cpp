@@ -7,6 +7,7 @@
 #include <gdi/SurfaceDC.h>
 
 #include <machine/Machine.h>
+#include <sdk/Region.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -55,7 +56,7 @@ HDC targetContext(DeviceContext::Target target, const standin::machine::PixelBuf
     standin::gdi::Raster& r = dc->raster;
     r.pixels = pixels;
     r.palette.assign(palette.begin(), palette.end());
-    r.clip = standin::gdi::disjointRects(visible, RECT{0, 0, pixels.width, pixels.height});
+    r.clip = standin::sdk::Region(visible, standin::sdk::wholeOf(pixels.width, pixels.height)).rects();
     r.origin = origin;
     return HDC(dc->handle);
 }

@@ -42,15 +42,13 @@ HandleTable::HandleTable() {
 }
 
 void HandleTable::insert(std::unique_ptr<Object> object) {
-    const uintptr_t value = next_;
-    next_ += 4;
-    object->handle = reinterpret_cast<HGDIOBJ>(value);
-    objects_.emplace(value, std::move(object));
+    Object* raw = object.get();
+    raw->handle = objects_.add(std::move(object));
 }
 
 Object* HandleTable::find(HGDIOBJ handle) const {
-    const auto it = objects_.find(uintptr_t(handle));
-    return it == objects_.end() ? nullptr : it->second.get();
+    const auto* found = objects_.find(handle);
+    return found ? found->get() : nullptr;
 }
 
 size_t HandleTable::count(Kind kind) const {

@@ -2,6 +2,7 @@
 // The GDI objects behind the handles, and the table that maps one to the other.
 #include "Raster.h"
 
+#include <machine/HandleTable.h>
 #include <wingdi.h>
 
 #include <cstdint>
@@ -100,7 +101,7 @@ public:
         return o && o->kind == kind ? static_cast<T*>(o) : nullptr;
     }
     DeviceContext* dc(HDC hdc) const { return find<DeviceContext>(hdc, Kind::DC); }
-    void remove(HGDIOBJ handle) { objects_.erase(uintptr_t(handle)); }
+    void remove(HGDIOBJ handle) { objects_.remove(handle); }
     size_t count(Kind kind) const;
     // Bitmaps, pens, brushes and fonts that are not the table's own.
     size_t madeObjects() const;
@@ -116,8 +117,7 @@ private:
     Brush* solidBrush(COLORREF color, int style = BS_SOLID);
     Pen* pen(int style, COLORREF color);
 
-    std::unordered_map<uintptr_t, std::unique_ptr<Object>> objects_;
-    uintptr_t next_ = 0x10000;
+    standin::machine::HandleTable<HGDIOBJ, std::unique_ptr<Object>> objects_{0x10000, 4};
     std::unordered_map<int, Object*> stock_;
     std::vector<Brush*> sysColorBrushes_;
     Bitmap* defaultBitmap_ = nullptr;

@@ -1,6 +1,6 @@
 #include "ProgramFiles.h"
 
-#include <kernel32/Paths.h>
+#include <kernel32/Files.h>
 
 #include <cstdio>
 #include <memory>
@@ -9,9 +9,8 @@ namespace standin::gdi {
 
 bool readProgramFile(const char* path, uint64_t maxBytes, std::vector<uint8_t>& bytes,
                      std::string& error) {
-    const std::optional<std::string> host = kernel32::hostPath(path);
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
-        host ? std::fopen(host->c_str(), "rb") : nullptr, &std::fclose);
+        kernel32::fopen(path, "rb"), &std::fclose);
     if (!file) {
         error = "cannot open the file";
         return false;

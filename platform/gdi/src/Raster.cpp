@@ -3,6 +3,7 @@
 #include <gdi/Colors.h>
 
 #include <machine/Machine.h>
+#include <sdk/Rects.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -16,25 +17,6 @@ void Raster::chargeDrawing(int64_t pixelCount) const {
     standin::machine::Machine::current().chargeTransfer(standin::machine::Transfer::Gdi, bytes);
 }
 namespace {
-
-bool intersect(const RECT& a, const RECT& b, RECT& out) {
-    out = {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
-    return out.left < out.right && out.top < out.bottom;
-}
-
-// The parts of a that lie outside b, appended to out.
-void subtract(const RECT& a, const RECT& b, std::vector<RECT>& out) {
-    RECT common;
-    if (!intersect(a, b, common)) {
-        out.push_back(a);
-        return;
-    }
-    if (a.top < common.top) out.push_back({a.left, a.top, a.right, common.top});
-    if (common.bottom < a.bottom) out.push_back({a.left, common.bottom, a.right, a.bottom});
-    if (a.left < common.left) out.push_back({a.left, common.top, common.left, common.bottom});
-    if (common.right < a.right) out.push_back({common.right, common.top, a.right, common.bottom});
-}
 
 void fillRow(const standin::machine::PixelFormat& f, uint8_t* row, int x0, int x1, uint32_t raw) {
     switch (f.bitsPerPixel) {
@@ -96,15 +78,9 @@ void Raster::fill(const RECT& r, uint32_t raw) {
 }
 
 RECT Raster::clipBox() const {
-    if (clip.empty()) return {0, 0, 0, 0};
-    RECT box = clip.front();
-    for (const RECT& c : clip) {
-        box.left = std::min(box.left, c.left);
-        box.top = std::min(box.top, c.top);
-        box.right = std::max(box.right, c.right);
-        box.bottom = std::max(box.bottom, c.bottom);
-    }
-    return {box.left - origin.x, box.top - origin.y, box.right - origin.x, box.bottom - origin.y};
+    RECT box{0, 0, 0, 0};
+    for (const RECT& c : clip) box = standin::sdk::unionOf(box, c);
+    return clip.empty() ? box : standin::sdk::offsetBy(box, -origin.x, -origin.y);
 }
 
 RECT Raster::toPixels(const RECT& r) const {
@@ -119,27 +95,10 @@ Raster Raster::restrictedTo(const RECT& r) const {
     Raster narrowed = *this;
     narrowed.clip.clear();
     const RECT moved = toPixels(r);
-    for (const RECT& c : clip) {
-        RECT common;
-        if (intersect(c, moved, common)) narrowed.clip.push_back(common);
-    }
+    for (const RECT& c : clip)
+        if (const RECT common = standin::sdk::intersection(c, moved); !standin::sdk::isEmpty(common))
+            narrowed.clip.push_back(common);
     return narrowed;
-}
-
-std::vector<RECT> disjointRects(std::span<const RECT> rects, const RECT& bounds) {
-    std::vector<RECT> result;
-    for (const RECT& r : rects) {
-        RECT piece;
-        if (!intersect(r, bounds, piece)) continue;
-        std::vector<RECT> remaining{piece};
-        for (const RECT& taken : result) {
-            std::vector<RECT> next;
-            for (const RECT& part : remaining) subtract(part, taken, next);
-            remaining = std::move(next);
-        }
-        result.insert(result.end(), remaining.begin(), remaining.end());
-    }
-    return result;
 }
 
 } // namespace standin::gdi

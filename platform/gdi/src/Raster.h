@@ -66,7 +66,4 @@ struct Raster {
     Raster restrictedTo(const RECT& r) const;
 };
 
-// rects cut to bounds and made disjoint, covering exactly their union.
-std::vector<RECT> disjointRects(std::span<const RECT> rects, const RECT& bounds);
-
 } // namespace standin::gdi

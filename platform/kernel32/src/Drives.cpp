@@ -22,13 +22,8 @@ UINT typeNamed(const std::string& name) {
 
 std::vector<Drive> drives() {
     std::vector<Drive> out;
-    const std::string list = standin::machine::Machine::current().profile().text("drives");
-    size_t pos = 0;
-    while (pos < list.size()) {
-        const size_t end = std::min(list.find(';', pos), list.size());
-        const std::string item = list.substr(pos, end - pos);
-        pos = end + 1;
-        if (item.empty()) continue;
+    const standin::machine::Profile& profile = standin::machine::Machine::current().profile();
+    for (const std::string& item : profile.list("drives", ';')) {
         const size_t first = item.find(':');
         const size_t second = first == std::string::npos ? first : item.find(':', first + 1);
         if (first != 1 || !std::isalpha((unsigned char)item[0]) || second == std::string::npos)

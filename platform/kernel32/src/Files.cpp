@@ -1,10 +1,11 @@
+#include <machine/HandleTable.h>
 #include <machine/Machine.h>
 #include <kernel32/Files.h>
 #include <kernel32/Paths.h>
 
 #include <cerrno>
 #include <cstring>
-#include <map>
+#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,136 +13,105 @@
 namespace standin::kernel32 {
 namespace {
 
-struct Claim {
-    std::string path;
-    unsigned access;
-    unsigned share;
+struct OpenFile {
+    int fd;
+    std::string path; // canonical host path: the key of the sharing rules
+    std::string windowsPath;
+    DWORD access;
+    DWORD share;
+    std::string writeFault;
 };
 
-std::map<int, Claim>& claims() {
-    static auto* open = new std::map<int, Claim>;
-    return *open;
+// The files open in this process. Host descriptors outlive a machine reset, and a stream may be
+// closed after main by a program's statics, so the table lives as long as the process.
+standin::machine::HandleTable<HANDLE, OpenFile>& openFiles() {
+    static auto* files = new standin::machine::HandleTable<HANDLE, OpenFile>(4, 4);
+    return *files;
 }
 
-int g_nextClaim = 1;
+OpenFile* fileOf(HANDLE handle) {
+    if (OpenFile* file = openFiles().find(handle)) return file;
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+}
 
 std::string canonical(const std::string& path) {
     char resolved[4096];
     return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
 }
 
-struct Stream {
-    FILE* file;
-    int claim;
-    std::string windowsPath;
-};
-
-ssize_t readStream(void* cookie, char* buffer, size_t size) {
-    auto* s = static_cast<Stream*>(cookie);
-    const size_t n = std::fread(buffer, 1, size, s->file);
-    return n == 0 && std::ferror(s->file) ? -1 : ssize_t(n);
+bool isReadOnly(const std::string& canonicalPath) {
+    for (const std::string& item :
+         standin::machine::Machine::current().profile().list("files.readonly", ';'))
+        if (const auto mapped = hostPath(item); mapped && canonical(*mapped) == canonicalPath)
+            return true;
+    // Tests run as root, whom the host lets write anywhere: a file without any write permission
+    // is read-only here.
+    struct stat st;
+    return stat(canonicalPath.c_str(), &st) == 0 && !(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH));
 }
 
-ssize_t writeStream(void* cookie, const char* buffer, size_t size) {
-    auto* s = static_cast<Stream*>(cookie);
-    if (standin::machine::Machine::current().takeFault("fwrite", s->windowsPath)) {
-        errno = ENOSPC;
-        return -1;
+// Whether an open with access and share may join the handles open on path.
+bool sharesWithOpenHandles(const std::string& path, DWORD access, DWORD share) {
+    for (const auto& [handle, open] : openFiles()) {
+        if (open.path != path) continue;
+        const bool theyRefuse = ((access & GENERIC_WRITE) && !(open.share & FILE_SHARE_WRITE)) ||
+                                ((access & GENERIC_READ) && !(open.share & FILE_SHARE_READ));
+        const bool weRefuse = ((open.access & GENERIC_WRITE) && !(share & FILE_SHARE_WRITE)) ||
+                              ((open.access & GENERIC_READ) && !(share & FILE_SHARE_READ));
+        if (theyRefuse || weRefuse) return false;
     }
-    const size_t n = std::fwrite(buffer, 1, size, s->file);
-    return n == 0 && size > 0 ? -1 : ssize_t(n);
+    return true;
 }
 
-int seekStream(void* cookie, off64_t* position, int whence) {
-    auto* s = static_cast<Stream*>(cookie);
-    if (fseeko(s->file, *position, whence) != 0) return -1;
-    *position = ftello(s->file);
-    return 0;
+bool folderExists(const std::string& path) {
+    const std::string folder = path.substr(0, path.find_last_of('/'));
+    struct stat st;
+    return folder.empty() || (stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
 }
 
-int closeStream(void* cookie) {
-    auto* s = static_cast<Stream*>(cookie);
-    const int result = std::fclose(s->file);
-    releaseFile(s->claim);
-    delete s;
-    return result;
+HANDLE fail(DWORD error) {
+    SetLastError(error);
+    return INVALID_HANDLE_VALUE;
 }
 
 } // namespace
 
-bool isReadOnly(const std::string& hostPath) {
-    const std::string path = canonical(hostPath);
-    const std::string list = standin::machine::Machine::current().profile().text("files.readonly");
-    size_t pos = 0;
-    while (pos < list.size()) {
-        const size_t end = std::min(list.find(';', pos), list.size());
-        const std::string item = list.substr(pos, end - pos);
-        pos = end + 1;
-        if (item.empty()) continue;
-        if (const auto mapped = standin::kernel32::hostPath(item); mapped && canonical(*mapped) == path)
-            return true;
-    }
+HANDLE openFile(LPCSTR fileName, DWORD access, DWORD share, DWORD disposition, FileFaults faults) {
+    if (!fileName || disposition < CREATE_NEW || disposition > TRUNCATE_EXISTING ||
+        !(access & (GENERIC_READ | GENERIC_WRITE)))
+        return fail(ERROR_INVALID_PARAMETER);
+    if (const auto code = standin::machine::Machine::current().takeFault(faults.open, fileName))
+        return fail(DWORD(*code));
+    const auto host = hostPath(fileName);
+    if (!host) return fail(ERROR_PATH_NOT_FOUND);
+    const std::string path = canonical(*host);
     struct stat st;
-    return stat(path.c_str(), &st) == 0 && !(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH));
-}
+    const bool exists = stat(path.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) return fail(ERROR_ACCESS_DENIED);
+    if (!exists && (disposition == OPEN_EXISTING || disposition == TRUNCATE_EXISTING))
+        return fail(folderExists(path) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
+    if (!exists && !folderExists(path)) return fail(ERROR_PATH_NOT_FOUND);
+    if (exists && disposition == CREATE_NEW) return fail(ERROR_FILE_EXISTS);
+    const bool truncates = disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING;
+    if (exists && ((access & GENERIC_WRITE) || truncates) && isReadOnly(path))
+        return fail(ERROR_ACCESS_DENIED);
+    if (exists && !sharesWithOpenHandles(path, access, share)) return fail(ERROR_SHARING_VIOLATION);
 
-int claimFile(const std::string& hostPath, unsigned access, unsigned share) {
-    const std::string path = canonical(hostPath);
-    if ((access & kWriteAccess) && isReadOnly(path)) {
-        errno = EACCES;
-        return 0;
-    }
-    for (const auto& [id, c] : claims()) {
-        if (c.path != path) continue;
-        const bool theyRefuse = ((access & kWriteAccess) && !(c.share & kShareWrite)) ||
-                                ((access & kReadAccess) && !(c.share & kShareRead));
-        const bool weRefuse = ((c.access & kWriteAccess) && !(share & kShareWrite)) ||
-                              ((c.access & kReadAccess) && !(share & kShareRead));
-        if (theyRefuse || weRefuse) {
-            errno = EACCES;
-            return 0;
-        }
-    }
-    const int id = g_nextClaim++;
-    claims()[id] = {path, access, share};
-    return id;
-}
-
-void releaseFile(int claim) {
-    claims().erase(claim);
-}
-
-FILE* fopen(const char* windowsPath, const char* mode) {
-    if (!windowsPath || !mode) {
-        errno = EINVAL;
-        return nullptr;
-    }
-    if (standin::machine::Machine::current().takeFault("fopen", windowsPath)) {
-        errno = EACCES;
-        return nullptr;
-    }
-    const auto path = standin::kernel32::hostPath(windowsPath);
-    if (!path) {
-        errno = ENOENT;
-        return nullptr;
-    }
-    const bool writes = std::strpbrk(mode, "wa+") != nullptr;
-    const bool reads = mode[0] == 'r' || std::strchr(mode, '+') != nullptr;
-    const unsigned access =
-        (reads ? unsigned(kReadAccess) : 0u) | (writes ? unsigned(kWriteAccess) : 0u);
-    const int claim = claimFile(*path, access, kShareRead | kShareWrite);
-    if (!claim) return nullptr;
-    FILE* real = std::fopen(path->c_str(), mode);
-    if (!real) {
-        const int error = errno;
-        releaseFile(claim);
-        errno = error;
-        return nullptr;
-    }
-    auto* stream = new Stream{real, claim, windowsPath};
-    FILE* wrapped = fopencookie(stream, mode, {readStream, writeStream, seekStream, closeStream});
-    if (!wrapped) closeStream(stream);
-    return wrapped;
+    // Truncating a file opened for reading only needs a writable descriptor too.
+    const bool writes = (access & GENERIC_WRITE) || truncates;
+    int flags = (access & GENERIC_READ) && writes ? O_RDWR : writes ? O_WRONLY : O_RDONLY;
+    if (disposition != OPEN_EXISTING && disposition != TRUNCATE_EXISTING) flags |= O_CREAT;
+    if (truncates) flags |= O_TRUNC;
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    if (fd < 0) return fail(errno == ENOENT ? ERROR_PATH_NOT_FOUND : ERROR_ACCESS_DENIED);
+    const HANDLE handle =
+        openFiles().add({fd, canonical(path), fileName, access & (GENERIC_READ | GENERIC_WRITE),
+                         share, std::string(faults.write)});
+    SetLastError(exists && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS)
+                     ? ERROR_ALREADY_EXISTS
+                     : ERROR_SUCCESS);
+    return handle;
 }
 
 namespace {
@@ -161,9 +131,12 @@ std::optional<std::string> changeableFile(const char* operation, const char* win
         errno = ENOENT;
         return std::nullopt;
     }
-    const int claim = claimFile(*path, kWriteAccess, 0);
-    if (!claim) return std::nullopt;
-    releaseFile(claim);
+    // As DeleteFileA: a read-only file, or one that a handle holds open, stays as it is.
+    const std::string open = canonical(*path);
+    if (isReadOnly(open) || !sharesWithOpenHandles(open, GENERIC_WRITE, 0)) {
+        errno = EACCES;
+        return std::nullopt;
+    }
     return path;
 }
 
@@ -192,3 +165,153 @@ int rename(const char* oldWindowsPath, const char* newWindowsPath) {
 }
 
 } // namespace standin::kernel32
+
+HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
+                          LPSECURITY_ATTRIBUTES, DWORD dwCreationDisposition, DWORD, HANDLE) {
+    return standin::kernel32::openFile(lpFileName, dwDesiredAccess, dwShareMode,
+                                       dwCreationDisposition, {"CreateFileA", "WriteFile"});
+}
+
+BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
+                     LPDWORD lpNumberOfBytesRead, LPOVERLAPPED) {
+    if (lpNumberOfBytesRead) *lpNumberOfBytesRead = 0;
+    const auto* file = standin::kernel32::fileOf(hFile);
+    if (!file) return FALSE;
+    if (!(file->access & GENERIC_READ) || (!lpBuffer && nNumberOfBytesToRead)) {
+        SetLastError(file->access & GENERIC_READ ? ERROR_INVALID_PARAMETER : ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    DWORD total = 0;
+    while (total < nNumberOfBytesToRead) {
+        const ssize_t n = ::read(file->fd, static_cast<char*>(lpBuffer) + total,
+                                 size_t(nNumberOfBytesToRead - total));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return FALSE;
+        }
+        if (n == 0) break;
+        total += DWORD(n);
+    }
+    if (lpNumberOfBytesRead) *lpNumberOfBytesRead = total;
+    return TRUE;
+}
+
+BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
+                      LPDWORD lpNumberOfBytesWritten, LPOVERLAPPED) {
+    if (lpNumberOfBytesWritten) *lpNumberOfBytesWritten = 0;
+    const auto* file = standin::kernel32::fileOf(hFile);
+    if (!file) return FALSE;
+    if (!(file->access & GENERIC_WRITE) || (!lpBuffer && nNumberOfBytesToWrite)) {
+        SetLastError(file->access & GENERIC_WRITE ? ERROR_INVALID_PARAMETER : ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    if (const auto code =
+            standin::machine::Machine::current().takeFault(file->writeFault, file->windowsPath)) {
+        SetLastError(DWORD(*code));
+        return FALSE;
+    }
+    DWORD total = 0;
+    while (total < nNumberOfBytesToWrite) {
+        const ssize_t n = ::write(file->fd, static_cast<const char*>(lpBuffer) + total,
+                                  size_t(nNumberOfBytesToWrite - total));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            SetLastError(ERROR_DISK_FULL);
+            if (lpNumberOfBytesWritten) *lpNumberOfBytesWritten = total;
+            return FALSE;
+        }
+        total += DWORD(n);
+    }
+    if (lpNumberOfBytesWritten) *lpNumberOfBytesWritten = total;
+    return TRUE;
+}
+
+DWORD WINAPI SetFilePointer(HANDLE hFile, LONG lDistanceToMove, LPLONG lpDistanceToMoveHigh,
+                            DWORD dwMoveMethod) {
+    const auto* file = standin::kernel32::fileOf(hFile);
+    if (!file) return INVALID_SET_FILE_POINTER;
+    const int64_t distance = lpDistanceToMoveHigh
+                                 ? int64_t(uint64_t(uint32_t(*lpDistanceToMoveHigh)) << 32 |
+                                           uint32_t(lDistanceToMove))
+                                 : int64_t(lDistanceToMove);
+    const int whence = dwMoveMethod == FILE_BEGIN   ? SEEK_SET
+                       : dwMoveMethod == FILE_CURRENT ? SEEK_CUR
+                       : dwMoveMethod == FILE_END     ? SEEK_END
+                                                      : -1;
+    if (whence < 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_SET_FILE_POINTER;
+    }
+    const off_t base = whence == SEEK_SET ? 0 : ::lseek(file->fd, 0, whence);
+    if (base + distance < 0) {
+        SetLastError(ERROR_NEGATIVE_SEEK);
+        return INVALID_SET_FILE_POINTER;
+    }
+    const off_t position = ::lseek(file->fd, off_t(base + distance), SEEK_SET);
+    if (lpDistanceToMoveHigh) *lpDistanceToMoveHigh = LONG(uint64_t(position) >> 32);
+    SetLastError(ERROR_SUCCESS);
+    return DWORD(uint64_t(position));
+}
+
+BOOL WINAPI SetEndOfFile(HANDLE hFile) {
+    const auto* file = standin::kernel32::fileOf(hFile);
+    if (!file) return FALSE;
+    if (!(file->access & GENERIC_WRITE) ||
+        ::ftruncate(file->fd, ::lseek(file->fd, 0, SEEK_CUR)) != 0) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+DWORD WINAPI GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh) {
+    const auto* file = standin::kernel32::fileOf(hFile);
+    struct stat st;
+    if (!file || ::fstat(file->fd, &st) != 0) return INVALID_FILE_SIZE;
+    if (lpFileSizeHigh) *lpFileSizeHigh = DWORD(uint64_t(st.st_size) >> 32);
+    SetLastError(ERROR_SUCCESS);
+    return DWORD(uint64_t(st.st_size));
+}
+
+BOOL WINAPI CloseHandle(HANDLE hObject) {
+    const auto* file = standin::kernel32::fileOf(hObject);
+    if (!file) return FALSE;
+    ::close(file->fd);
+    standin::kernel32::openFiles().remove(hObject);
+    return TRUE;
+}
+
+DWORD WINAPI GetFileAttributesA(LPCSTR lpFileName) {
+    const auto host = lpFileName ? standin::kernel32::hostPath(lpFileName) : std::nullopt;
+    struct stat st;
+    if (!host || stat(host->c_str(), &st) != 0) {
+        SetLastError(host && standin::kernel32::folderExists(*host) ? ERROR_FILE_NOT_FOUND
+                                                                    : ERROR_PATH_NOT_FOUND);
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    if (S_ISDIR(st.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
+    return standin::kernel32::isReadOnly(standin::kernel32::canonical(*host))
+               ? FILE_ATTRIBUTE_READONLY
+               : FILE_ATTRIBUTE_NORMAL;
+}
+
+BOOL WINAPI DeleteFileA(LPCSTR lpFileName) {
+    const DWORD attributes = GetFileAttributesA(lpFileName);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return FALSE;
+    const auto host = standin::kernel32::hostPath(lpFileName);
+    const std::string path = standin::kernel32::canonical(*host);
+    // No handle here shares deletion: an open file stays.
+    for (const auto& [handle, open] : standin::kernel32::openFiles()) {
+        if (open.path == path) {
+            SetLastError(ERROR_SHARING_VIOLATION);
+            return FALSE;
+        }
+    }
+    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) ||
+        ::unlink(path.c_str()) != 0) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    return TRUE;
+}

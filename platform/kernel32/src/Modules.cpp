@@ -44,6 +44,7 @@ struct Module {
 struct Registry {
     std::vector<std::unique_ptr<Module>> modules;
     std::vector<std::string> imports;
+    std::vector<void (*)()> startups;
     Module program; // the program's own module (its instance handle)
 
     Registry() {
@@ -131,6 +132,14 @@ void loadDeclaredImports() {
         if (!LoadLibraryA(name.c_str()))
             standin::machine::Machine::current().terminate(2, "the program needs " + name +
                                                          ", which this platform lacks");
+}
+
+StartupRegistration::StartupRegistration(void (*start)()) {
+    registry().startups.push_back(start);
+}
+
+void startLibraries() {
+    for (void (*start)() : registry().startups) start();
 }
 
 int loadCount(std::string_view name) {

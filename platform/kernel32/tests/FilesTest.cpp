@@ -1,7 +1,8 @@
-// Files by Windows path: mapping on open, sharing, read-only files, injected failures.
+// Files by Windows path: mapping on open, handles, sharing, read-only files, injected failures.
 #include <machine/Machine.h>
 #include <kernel32/Files.h>
 #include <kernel32/Paths.h>
+#include <winbase.h>
 
 #include <gtest/gtest.h>
 
@@ -54,20 +55,94 @@ TEST_F(Files, ReadOnlyFilesAndDenyWriteHandlesRefuseWriting) {
     std::fclose(reading);
     machine->profile().set("files.readonly", "");
 
-    const std::string host = (root / "Cube.3D").string();
-    const int library =
-        standin::kernel32::claimFile(host, standin::kernel32::kReadAccess | standin::kernel32::kWriteAccess, standin::kernel32::kShareRead);
-    ASSERT_NE(library, 0);
+    const HANDLE library = CreateFileA("E:\\Cube.3D", GENERIC_READ | GENERIC_WRITE,
+                                       FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(library, INVALID_HANDLE_VALUE);
     EXPECT_EQ(standin::kernel32::fopen("E:\\cube.3d", "ab"), nullptr) << "others may only read";
     FILE* reader = standin::kernel32::fopen("E:\\cube.3d", "rb");
     EXPECT_TRUE(reader) << "reading is shared";
     std::fclose(reader);
-    standin::kernel32::releaseFile(library);
+    CloseHandle(library);
     FILE* writer = standin::kernel32::fopen("E:\\cube.3d", "ab");
     ASSERT_TRUE(writer);
-    EXPECT_EQ(standin::kernel32::claimFile(host, standin::kernel32::kReadAccess, standin::kernel32::kShareRead), 0)
+    EXPECT_EQ(CreateFileA("E:\\cube.3d", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                          0, nullptr),
+              INVALID_HANDLE_VALUE)
         << "a new handle cannot deny the writing an open one does";
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_SHARING_VIOLATION));
     std::fclose(writer);
+}
+
+TEST_F(Files, HandlesReadWriteSeekAndSizeTheFile) {
+    const HANDLE f = CreateFileA("E:\\data.bin", GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_SUCCESS));
+    DWORD n = 0;
+    EXPECT_TRUE(WriteFile(f, "abcdef", 6, &n, nullptr));
+    EXPECT_EQ(n, 6u);
+    DWORD high = 7;
+    EXPECT_EQ(GetFileSize(f, &high), 6u);
+    EXPECT_EQ(high, 0u);
+    EXPECT_EQ(SetFilePointer(f, -2, nullptr, FILE_END), 4u);
+    char text[8] = {};
+    EXPECT_TRUE(ReadFile(f, text, sizeof text, &n, nullptr));
+    EXPECT_EQ(std::string(text, n), "ef");
+    EXPECT_TRUE(ReadFile(f, text, sizeof text, &n, nullptr));
+    EXPECT_EQ(n, 0u) << "at the end a read succeeds with nothing";
+    EXPECT_EQ(SetFilePointer(f, -1, nullptr, FILE_BEGIN), INVALID_SET_FILE_POINTER);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_NEGATIVE_SEEK));
+    LONG far = 1;
+    EXPECT_EQ(SetFilePointer(f, 3, &far, FILE_BEGIN), 3u) << "4 GiB + 3";
+    EXPECT_EQ(far, 1);
+    EXPECT_EQ(SetFilePointer(f, 3, nullptr, FILE_BEGIN), 3u);
+    EXPECT_TRUE(SetEndOfFile(f));
+    EXPECT_EQ(GetFileSize(f, nullptr), 3u);
+    EXPECT_TRUE(CloseHandle(f));
+    EXPECT_FALSE(CloseHandle(f));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
+    EXPECT_FALSE(ReadFile(f, text, 1, &n, nullptr));
+
+    const HANDLE reader =
+        CreateFileA("E:\\DATA.BIN", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, 0, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ALREADY_EXISTS));
+    EXPECT_FALSE(WriteFile(reader, "x", 1, &n, nullptr));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED)) << "not opened for writing";
+    EXPECT_FALSE(DeleteFileA("E:\\data.bin")) << "open without sharing deletion";
+    CloseHandle(reader);
+    EXPECT_EQ(GetFileAttributesA("E:\\data.bin"), DWORD(FILE_ATTRIBUTE_NORMAL));
+    EXPECT_TRUE(DeleteFileA("E:\\data.bin"));
+    EXPECT_EQ(GetFileAttributesA("E:\\data.bin"), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(Files, OpensFailWithThePlatformsErrors) {
+    machine->profile().set("files.readonly", "E:\\cube.3d");
+    fs::create_directories(root / "folder");
+    struct Case {
+        const char* name;
+        DWORD access;
+        DWORD disposition;
+        DWORD error;
+    };
+    for (const Case c : {
+             Case{"E:\\missing.txt", GENERIC_READ, OPEN_EXISTING, ERROR_FILE_NOT_FOUND},
+             Case{"E:\\no\\missing.txt", GENERIC_WRITE, CREATE_ALWAYS, ERROR_PATH_NOT_FOUND},
+             Case{"Q:\\x.txt", GENERIC_READ, OPEN_EXISTING, ERROR_PATH_NOT_FOUND},
+             Case{"E:\\Cube.3D", GENERIC_WRITE, OPEN_EXISTING, ERROR_ACCESS_DENIED},
+             Case{"E:\\Cube.3D", GENERIC_READ, CREATE_ALWAYS, ERROR_ACCESS_DENIED},
+             Case{"E:\\Cube.3D", GENERIC_READ, CREATE_NEW, ERROR_FILE_EXISTS},
+             Case{"E:\\folder", GENERIC_READ, OPEN_EXISTING, ERROR_ACCESS_DENIED},
+         }) {
+        EXPECT_EQ(CreateFileA(c.name, c.access, 0, nullptr, c.disposition, 0, nullptr),
+                  INVALID_HANDLE_VALUE)
+            << c.name;
+        EXPECT_EQ(GetLastError(), c.error) << c.name;
+    }
+    EXPECT_EQ(GetFileAttributesA("E:\\cube.3d"), DWORD(FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(DeleteFileA("E:\\cube.3d"));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    EXPECT_TRUE(fs::exists(root / "Cube.3D"));
 }
 
 TEST_F(Files, InjectedOpenAndWriteFailures) {
@@ -82,6 +157,21 @@ TEST_F(Files, InjectedOpenAndWriteFailures) {
     EXPECT_EQ(std::fwrite("abcd", 1, 4, f), 4u) << "buffered";
     EXPECT_NE(std::fclose(f), 0) << "the disk is full when the buffer goes out";
     EXPECT_EQ(machine->log().recordsOf("fault").back().text.substr(0, 6), "fwrite");
+
+    machine->faults().failNext("CreateFileA", ERROR_ACCESS_DENIED, 1, "Cube.3D");
+    EXPECT_EQ(CreateFileA("E:\\Cube.3D", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    machine->faults().failNext("WriteFile", ERROR_DISK_FULL, 1, "out.kd");
+    const HANDLE out = CreateFileA("E:\\out.kd", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(out, INVALID_HANDLE_VALUE) << "the fault waits for the write";
+    DWORD written = 1;
+    EXPECT_FALSE(WriteFile(out, "abcd", 4, &written, nullptr));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_DISK_FULL));
+    EXPECT_EQ(written, 0u);
+    EXPECT_TRUE(WriteFile(out, "abcd", 4, &written, nullptr));
+    CloseHandle(out);
+    EXPECT_EQ(fs::file_size(root / "out.kd"), 4u);
 }
 
 TEST_F(Files, RenameRefusesAnExistingTargetAndRemoveRefusesOpenFiles) {

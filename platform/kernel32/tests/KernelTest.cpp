@@ -103,6 +103,18 @@ TEST(Environment, TheProfileOverlaysTheHostEnvironment) {
     EXPECT_STREQ(std::getenv("STANDIN_TEST_PROFILE_VAR"), "C:\\media");
 }
 
+TEST(Locale, TheDecimalSeparatorComesFromTheProfile) {
+    standin::machine::Machine::resetForTest().profile().set("locale.decimal_separator", ",");
+    char buffer[4] = {};
+    EXPECT_EQ(GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, nullptr, 0), 2);
+    EXPECT_EQ(GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, buffer, sizeof buffer), 2);
+    EXPECT_STREQ(buffer, ",");
+    EXPECT_EQ(GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, buffer, 1), 0);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
+    EXPECT_EQ(GetLocaleInfoA(0x0409, LOCALE_SDECIMAL, buffer, sizeof buffer), 0);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+}
+
 TEST(MemoryStatus, PhysicalMemoryComesFromTheProfileAndTheOldRecordCapsIt) {
     standin::machine::Machine& m = standin::machine::Machine::resetForTest();
     m.profile().set("memory.physical", "66584576");

@@ -104,17 +104,10 @@ Display::Display(Machine& machine)
 
 std::vector<DisplayMode> Display::modes() const {
     std::vector<DisplayMode> out;
-    const std::string list = machine_.profile().text("display.modes");
-    size_t pos = 0;
-    while (pos < list.size()) {
-        const size_t end = std::min(list.find(',', pos), list.size());
-        const std::string item = list.substr(pos, end - pos);
-        if (!item.empty()) {
-            const auto mode = parseMode(item);
-            if (!mode) throw std::runtime_error("display.modes entry '" + item + "' is no mode");
-            out.push_back(*mode);
-        }
-        pos = end + 1;
+    for (const std::string& item : machine_.profile().list("display.modes", ',')) {
+        const auto mode = parseMode(item);
+        if (!mode) throw std::runtime_error("display.modes entry '" + item + "' is no mode");
+        out.push_back(*mode);
     }
     return out;
 }

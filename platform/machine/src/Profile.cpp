@@ -138,6 +138,20 @@ bool Profile::flag(std::string_view key, bool fallback) const {
                              "' is not true or false");
 }
 
+std::vector<std::string> Profile::list(std::string_view key, char separator,
+                                       std::string_view fallback) const {
+    const auto it = values_.find(key);
+    std::string_view rest = it == values_.end() ? fallback : std::string_view(it->second);
+    std::vector<std::string> items;
+    while (!rest.empty()) {
+        const size_t end = rest.find(separator);
+        const std::string_view item = trim(rest.substr(0, end));
+        if (!item.empty()) items.emplace_back(item);
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+    }
+    return items;
+}
+
 std::vector<std::string> Profile::keysWithPrefix(std::string_view prefix) const {
     std::vector<std::string> keys;
     for (auto it = values_.lower_bound(prefix); it != values_.end(); ++it) {

@@ -59,3 +59,16 @@ TEST(Profile, NumbersFlagsAndPrefixes) {
     EXPECT_TRUE(p.flag("b"));
     EXPECT_EQ(p.keysWithPrefix("a."), (std::vector<std::string>{"a.x", "a.y"}));
 }
+
+TEST(Profile, ListsSplitAtTheirSeparator) {
+    Profile p;
+    p.set("modes", " 640x480x8 ,,800x600x16, ");
+    p.set("drives", "C:fixed:/;;E:cdrom:/media/cd");
+    using Items = std::vector<std::string>;
+    EXPECT_EQ(p.list("modes", ','), (Items{"640x480x8", "800x600x16"}));
+    EXPECT_EQ(p.list("drives", ';'), (Items{"C:fixed:/", "E:cdrom:/media/cd"}));
+    EXPECT_EQ(p.list("drives", ','), (Items{"C:fixed:/;;E:cdrom:/media/cd"}));
+    EXPECT_EQ(p.list("missing", ';', "a;b"), (Items{"a", "b"}));
+    p.set("empty", "");
+    EXPECT_TRUE(p.list("empty", ';', "a").empty()) << "a set value wins over the fallback";
+}

@@ -72,6 +72,13 @@ private:
     int width_ = 0;
 };
 
+// A fresh machine whose desktop runs in mode, as the screen shows it.
+void resetWithDesktop(const char* mode) {
+    standin::machine::Machine& machine = standin::machine::Machine::resetForTest();
+    machine.profile().set("desktop.mode", mode);
+    machine.display().setMode(machine.display().desktopMode());
+}
+
 } // namespace
 
 TEST_F(GraphicsTest, BitmapSizesKeepPixelsAndRefuseTheImpossible) {
@@ -234,7 +241,7 @@ TEST_F(GraphicsTest, JpegPicturesDecodeToTheDesktopsDepth) {
     };
     for (const Case c :
          {Case{"1024x768x16", jf24Bit, pf24bit, 3}, Case{"640x480x8", jf8Bit, pf8bit, 24}}) {
-        standin::machine::Machine::resetForTest().profile().set("desktop.mode", c.desktop);
+        resetWithDesktop(c.desktop);
         TPicture picture;
         picture.LoadFromFile(name);
         auto* jpeg = dynamic_cast<TJPEGImage*>(picture.Graphic());
@@ -257,7 +264,7 @@ TEST_F(GraphicsTest, JpegPicturesDecodeToTheDesktopsDepth) {
 }
 
 TEST_F(GraphicsTest, AGreyJpegOnAnEightBitDesktopStaysGrey) {
-    standin::machine::Machine::resetForTest().profile().set("desktop.mode", "640x480x8");
+    resetWithDesktop("640x480x8");
     JpegTestImage source;
     source.grayscale = true;
     source.colour = [](int x, int y) { return uint32_t(x * 16 + y); };

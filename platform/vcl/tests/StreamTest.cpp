@@ -4,6 +4,7 @@
 #include <vcl/SysUtils.h>
 
 #include <machine/Machine.h>
+#include <winbase.h>
 
 #include <gtest/gtest.h>
 
@@ -132,4 +133,23 @@ TEST_F(Streams, SaveToFileEndsEveryLineWithCrLf) {
     lines.SaveToFile(dir.file("log.txt"));
     const auto bytes = dir.read("log.txt");
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "one\r\ntwo\r\n");
+}
+
+TEST_F(Streams, TheSystemsReadOnlyFilesAndWriteFaultsReachTheStreams) {
+    const std::string name = dir.write("listed.dat", {1, 2});
+    standin::machine::Machine::current().profile().set("files.readonly", name);
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_THROW(TFileStream(name, fmOpenReadWrite | fmShareDenyNone), EFOpenError);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED)) << "the system refused the open";
+    EXPECT_THROW(TFileStream(name, fmCreate), EFCreateError);
+    EXPECT_TRUE(opens(name, fmOpenRead | fmShareDenyWrite));
+    EXPECT_FALSE(DeleteFile(name));
+    EXPECT_TRUE(FileExists(name));
+
+    standin::machine::Machine::current().faults().failNext("FileWrite", ERROR_DISK_FULL);
+    TFileStream out(dir.file("out.dat"), fmCreate);
+    EXPECT_THROW(out.WriteBuffer("abc", 3), EWriteError);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_DISK_FULL));
+    out.WriteBuffer("abc", 3);
+    EXPECT_EQ(out.Size(), 3);
 }

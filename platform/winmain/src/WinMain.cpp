@@ -1,6 +1,6 @@
 // The entry of the platform's GUI programs: the machine from the environment, its host, the
-// process as the profile describes it and the program's declared imports, then the input
-// script's opening steps (up to the first that waits), then the program's own WinMain. Its
+// process as the profile describes it, the program's declared imports and the libraries'
+// start-up work, then the input script's opening steps (up to the first that waits), then the program's own WinMain. Its
 // result becomes the exit code once the input script has had its say.
 #include <host/Host.h>
 #include <kernel32/Modules.h>
@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     standin::kernel32::applyProcessProfile();
     standin::host::start(m);
     standin::kernel32::loadDeclaredImports();
+    standin::kernel32::startLibraries();
     m.poll();
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {

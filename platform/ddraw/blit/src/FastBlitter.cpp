@@ -1,5 +1,7 @@
 #include "FastBlitter.h"
 
+#include <sdk/Rects.h>
+
 #include <algorithm>
 #include <cassert>
 #include <cstring>
@@ -10,23 +12,13 @@ namespace {
 
 using standin::machine::PixelBuffer;
 
-int widthOf(const RECT& r) {
-    return int(r.right - r.left);
-}
-int heightOf(const RECT& r) {
-    return int(r.bottom - r.top);
-}
-bool isEmpty(const RECT& r) {
-    return r.right <= r.left || r.bottom <= r.top;
-}
-
-RECT intersection(const RECT& a, const RECT& b) {
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-            std::min(a.bottom, b.bottom)};
-}
+using standin::sdk::heightOf;
+using standin::sdk::intersection;
+using standin::sdk::isEmpty;
+using standin::sdk::widthOf;
 
 [[maybe_unused]] bool inside(const RECT& r, const PixelBuffer& b) {
-    return r.left >= 0 && r.top >= 0 && r.right <= b.width && r.bottom <= b.height;
+    return standin::sdk::inside(r, standin::sdk::wholeOf(b.width, b.height));
 }
 
 uint8_t* pixelAt(const PixelBuffer& b, int x, int y, int bytesPerPixel) {

@@ -1,22 +1,22 @@
 #pragma once
-// Files by Windows path, with the sharing rules of the platform kept in this process: a handle
-// that does not share writing makes later write opens fail, and read-only files (by their mode
-// bits or the profile's files.readonly list of Windows paths) refuse write opens.
+// The files of CreateFileA for the platform's other file layers: the C runtime's fopen here and
+// the class library's file functions open through openFile, under fault names of their own, so
+// that sharing, read-only files and the path mapping are the same for every caller.
+#include <winbase.h>
+
 #include <cstdio>
-#include <string>
+#include <string_view>
 
 namespace standin::kernel32 {
 
-enum FileAccess : unsigned { kReadAccess = 1, kWriteAccess = 2 };
-// What others may do with the file while this handle is open.
-enum FileShare : unsigned { kShareRead = 1, kShareWrite = 2 };
+// The injected faults an open and the writes through its handle take (filtered by the path).
+struct FileFaults {
+    std::string_view open;
+    std::string_view write;
+};
 
-// Claims an open of the host file; 0 (errno EACCES) when an open handle does not share the
-// access, when this claim would not share what an open handle does, or when writing a
-// read-only file.
-int claimFile(const std::string& hostPath, unsigned access, unsigned share);
-void releaseFile(int claim);
-bool isReadOnly(const std::string& hostPath);
+// CreateFileA with the given fault names.
+HANDLE openFile(LPCSTR fileName, DWORD access, DWORD share, DWORD disposition, FileFaults faults);
 
 // The C runtime's fopen for a Windows path (sharing everything, as it does). The stream is an
 // ordinary FILE: fread, fwrite, fseek and fclose work on it as usual. Injected faults: "fopen"

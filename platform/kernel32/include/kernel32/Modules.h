@@ -32,6 +32,14 @@ struct ImportDeclaration {
 // Loads the declared imports (the program entry does this once).
 void loadDeclaredImports();
 
+// Work a library does when the program starts, before its WinMain, as a library's own
+// initialisation would: registered at static initialization, in the file that needs it.
+struct StartupRegistration {
+    explicit StartupRegistration(void (*start)());
+};
+// Runs the registered start-up work (the program entry does this once, before WinMain).
+void startLibraries();
+
 // How often a module is loaded now (0: not loaded).
 int loadCount(std::string_view name);
 // Injected faults: the module is gone (LoadLibraryA fails), an export is missing, or a loaded

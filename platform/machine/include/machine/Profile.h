@@ -27,6 +27,10 @@ public:
     int64_t number(std::string_view key, int64_t fallback = 0) const;
     // true/false, yes/no, on/off, 1/0.
     bool flag(std::string_view key, bool fallback = false) const;
+    // The items of a list value, split at separator, without the blanks around them; empty
+    // items are left out.
+    std::vector<std::string> list(std::string_view key, char separator,
+                                  std::string_view fallback = {}) const;
     // Keys that start with prefix, in order.
     std::vector<std::string> keysWithPrefix(std::string_view prefix) const;
 

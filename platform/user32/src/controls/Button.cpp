@@ -182,7 +182,7 @@ LRESULT CALLBACK buttonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (b->tracking) {
             RECT client;
             GetClientRect(hwnd, &client);
-            setPushed(hwnd, *b, contains(client, mousePoint(lParam)));
+            setPushed(hwnd, *b, sdk::contains(client, mousePoint(lParam)));
         }
         return 0;
     case WM_LBUTTONUP: {
@@ -190,7 +190,7 @@ LRESULT CALLBACK buttonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         b->tracking = false;
         RECT client;
         GetClientRect(hwnd, &client);
-        const bool over = contains(client, mousePoint(lParam));
+        const bool over = sdk::contains(client, mousePoint(lParam));
         setPushed(hwnd, *b, false);
         ReleaseCapture();
         if (over) click(hwnd, *b);

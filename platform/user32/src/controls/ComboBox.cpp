@@ -259,11 +259,11 @@ void listMouse(HWND list, ComboList& l, Combo& c, UINT msg, POINT p) {
         return;
     }
     // A button went down.
-    if (!contains(client, p)) {
+    if (!sdk::contains(client, p)) {
         cancel(l.combo, c);
         return;
     }
-    if (listHasScrollBar(c) && contains(bar, p)) {
+    if (listHasScrollBar(c) && sdk::contains(bar, p)) {
         const ScrollModel model = listModel(c);
         const ScrollPart part = scrollHit(bar, model, p);
         if (part == ScrollPart::Thumb)

@@ -1,6 +1,7 @@
 #pragma once
 // The standard window classes the platform registers for every program, and what their
 // procedures share.
+#include <sdk/Rects.h>
 #include <windows.h>
 
 #include <optional>
@@ -41,9 +42,6 @@ LRESULT copyText(std::string_view s, WPARAM size, LPARAM buffer);
 // A point of a mouse message (client coordinates, signed).
 inline POINT mousePoint(LPARAM lParam) {
     return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-}
-inline bool contains(const RECT& r, POINT p) {
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
 } // namespace standin::user32

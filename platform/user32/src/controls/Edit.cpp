@@ -285,7 +285,7 @@ void mouseDown(HWND hwnd, Edit& e, POINT p) {
             SetCapture(hwnd);
             return;
         }
-        if (contains(bar, p)) {
+        if (sdk::contains(bar, p)) {
             scrollTo(hwnd, e, scrolledTop(model, part));
             return;
         }

@@ -95,7 +95,7 @@ void mouseDown(HWND hwnd, ListBox& l, POINT p, bool dbl) {
             SetCapture(hwnd);
             return;
         }
-        if (contains(bar, p)) {
+        if (sdk::contains(bar, p)) {
             setTop(hwnd, l, scrolledTop(model, part));
             return;
         }

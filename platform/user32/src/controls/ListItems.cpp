@@ -68,7 +68,7 @@ void paintRows(HDC dc, const RECT& area, const ListItems& items, int top, int hi
 }
 
 int rowAt(const RECT& area, const ListItems& items, int top, int rowHeight, POINT p) {
-    if (!contains(area, p) || rowHeight <= 0) return -1;
+    if (!sdk::contains(area, p) || rowHeight <= 0) return -1;
     const int index = top + (p.y - area.top) / rowHeight;
     return index < items.count() ? index : -1;
 }

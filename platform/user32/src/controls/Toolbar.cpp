@@ -70,7 +70,7 @@ std::vector<RECT> layout(HWND hwnd, const Toolbar& t) {
 int buttonAt(HWND hwnd, const Toolbar& t, POINT p) {
     const auto rects = layout(hwnd, t);
     for (size_t i = 0; i < rects.size(); ++i)
-        if (!isSeparator(t.buttons[i].button) && contains(rects[i], p)) return int(i);
+        if (!isSeparator(t.buttons[i].button) && sdk::contains(rects[i], p)) return int(i);
     return -1;
 }
 

@@ -4,17 +4,16 @@
 #include <user32/MachineLocal.h>
 #include "Menus.h"
 
+#include <machine/HandleTable.h>
 #include <user32/Resources.h>
 
-#include <map>
 #include <vector>
 
 namespace standin::user32 {
 namespace {
 
 struct AcceleratorTables {
-    std::map<HACCEL, std::vector<ACCEL>> tables;
-    uintptr_t next = 0x40000;
+    standin::machine::HandleTable<HACCEL, std::vector<ACCEL>> tables{0x40000, 4};
 };
 
 MachineLocal<AcceleratorTables> g_accelerators;
@@ -45,11 +44,7 @@ HACCEL WINAPI CreateAcceleratorTableA(LPACCEL paccel, int cAccel) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    auto& t = g_accelerators.get();
-    const HACCEL handle = reinterpret_cast<HACCEL>(t.next);
-    t.next += 4;
-    t.tables[handle].assign(paccel, paccel + cAccel);
-    return handle;
+    return g_accelerators.get().tables.add(std::vector<ACCEL>(paccel, paccel + cAccel));
 }
 
 HACCEL WINAPI LoadAcceleratorsA(HINSTANCE hInstance, LPCSTR lpTableName) {
@@ -63,14 +58,13 @@ HACCEL WINAPI LoadAcceleratorsA(HINSTANCE hInstance, LPCSTR lpTableName) {
 }
 
 BOOL WINAPI DestroyAcceleratorTable(HACCEL hAccel) {
-    return g_accelerators.get().tables.erase(hAccel) ? TRUE : FALSE;
+    return g_accelerators.get().tables.remove(hAccel) ? TRUE : FALSE;
 }
 
 int WINAPI TranslateAcceleratorA(HWND hWnd, HACCEL hAccTable, LPMSG lpMsg) {
-    const auto& tables = g_accelerators.get().tables;
-    const auto it = tables.find(hAccTable);
-    if (!lpMsg || it == tables.end() || !IsWindow(hWnd)) return 0;
-    for (const ACCEL& a : it->second) {
+    const std::vector<ACCEL>* table = g_accelerators.get().tables.find(hAccTable);
+    if (!lpMsg || !table || !IsWindow(hWnd)) return 0;
+    for (const ACCEL& a : *table) {
         if (!standin::user32::matches(a, *lpMsg)) continue;
         const standin::user32::MenuItem* item = standin::user32::itemOf(GetMenu(hWnd), a.cmd, MF_BYCOMMAND);
         if (item && !standin::user32::choosable(*item)) return 1;

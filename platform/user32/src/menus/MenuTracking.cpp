@@ -165,7 +165,7 @@ int popupItemAt(const Tracking& t, POINT screen) {
     POINT p = screen;
     ScreenToClient(t.popupWindow, &p);
     for (size_t i = 0; i < t.popupRects.size(); ++i)
-        if (contains(t.popupRects[i], p)) return int(i);
+        if (sdk::contains(t.popupRects[i], p)) return int(i);
     return -1;
 }
 
@@ -173,13 +173,13 @@ bool overPopup(const Tracking& t, POINT screen) {
     if (!t.popupWindow) return false;
     RECT r;
     GetWindowRect(t.popupWindow, &r);
-    return contains(r, screen);
+    return sdk::contains(r, screen);
 }
 
 int barItemAt(const Tracking& t, POINT screen) {
     const auto rects = menuBarItems(t.bar, menuBarRect(t.owner));
     for (size_t i = 0; i < rects.size(); ++i)
-        if (contains(rects[i], screen)) return int(i);
+        if (sdk::contains(rects[i], screen)) return int(i);
     return -1;
 }
 

@@ -9,6 +9,7 @@
 
 #include <user32/Resources.h>
 
+#include <machine/HandleTable.h>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -17,20 +18,15 @@ namespace standin::user32 {
 namespace {
 
 struct MenuTable {
-    std::map<HMENU, std::unique_ptr<Menu>> menus;
-    uintptr_t next = 0x30000;
+    standin::machine::HandleTable<HMENU, std::unique_ptr<Menu>> menus{0x30000, 4};
 };
 
 MachineLocal<MenuTable> g_menus;
 
 HMENU newMenu(bool popup) {
-    MenuTable& t = g_menus.get();
-    const HMENU handle = reinterpret_cast<HMENU>(t.next);
-    t.next += 4;
     auto menu = std::make_unique<Menu>();
     menu->popup = popup;
-    t.menus[handle] = std::move(menu);
-    return handle;
+    return g_menus.get().menus.add(std::move(menu));
 }
 
 HMENU build(const std::vector<MenuItemTemplate>& items, bool popup) {
@@ -68,9 +64,8 @@ constexpr UINT kNoItem = 0xFFFFFFFF;
 } // namespace
 
 Menu* menuOf(HMENU menu) {
-    auto& menus = g_menus.get().menus;
-    const auto it = menus.find(menu);
-    return it == menus.end() ? nullptr : it->second.get();
+    const auto* found = g_menus.get().menus.find(menu);
+    return found ? found->get() : nullptr;
 }
 
 MenuItem* itemOf(HMENU menu, UINT item, UINT flags) {
@@ -118,7 +113,7 @@ BOOL WINAPI DestroyMenu(HMENU hMenu) {
     }
     for (const MenuItem& item : m->items)
         if (item.popup) DestroyMenu(item.popup);
-    standin::user32::g_menus.get().menus.erase(hMenu);
+    standin::user32::g_menus.get().menus.remove(hMenu);
     return TRUE;
 }
 

@@ -59,7 +59,7 @@ void moveOrSize(WindowManager& wm, Window* w, int part) {
         const int dx = p.x - from.x, dy = p.y - from.y;
         RECT r = start;
         if (part == HTCAPTION) {
-            r = offsetBy(r, dx, dy);
+            r = sdk::offsetBy(r, dx, dy);
         } else {
             const MINMAXINFO mmi = minMaxInfo(wm, w);
             const bool left = part == HTLEFT || part == HTTOPLEFT || part == HTBOTTOMLEFT;
@@ -82,7 +82,7 @@ void moveOrSize(WindowManager& wm, Window* w, int part) {
 // A caption button acts when the button comes up over it.
 void pressCaptionButton(WindowManager& wm, Window* w, int part) {
     const POINT end = trackLeftButton(wm, w, [](POINT) {});
-    if (!w->alive || !contains(captionPart(wm, w, part), end)) return;
+    if (!w->alive || !sdk::contains(captionPart(wm, w, part), end)) return;
     const WPARAM command = part == HTCLOSE            ? SC_CLOSE
                            : part == HTMINBUTTON      ? SC_MINIMIZE
                            : (w->style & WS_MAXIMIZE) ? SC_RESTORE

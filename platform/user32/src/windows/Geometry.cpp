@@ -177,7 +177,7 @@ BOOL setWindowPos(WindowManager& wm, Window* w, HWND after, int x, int y, int cx
 
     const auto before = wm.snapshot();
     const RECT oldRect = w->rect;
-    const RECT oldClient = offsetBy(w->client, oldRect.left, oldRect.top);
+    const RECT oldClient = sdk::offsetBy(w->client, oldRect.left, oldRect.top);
     const bool wasVisible = (w->style & WS_VISIBLE) != 0;
     if (newStyle) w->style = (*newStyle & ~DWORD(WS_VISIBLE)) | (w->style & WS_VISIBLE);
     const RECT newRect =
@@ -198,7 +198,7 @@ BOOL setWindowPos(WindowManager& wm, Window* w, HWND after, int x, int y, int cx
         hidden = true;
     }
     if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE)) && (moved || sized)) w->normalRect = newRect;
-    const RECT client = offsetBy(w->client, newRect.left, newRect.top);
+    const RECT client = sdk::offsetBy(w->client, newRect.left, newRect.top);
     const bool clientMoved = client.left != oldClient.left || client.top != oldClient.top;
     const bool clientSized =
         width(client) != width(oldClient) || height(client) != height(oldClient);
@@ -243,16 +243,16 @@ BOOL setWindowPos(WindowManager& wm, Window* w, HWND after, int x, int y, int cx
 Window* windowAt(WindowManager& wm, POINT p) {
     Window* found = nullptr;
     for (Window* w : wm.topLevelWindows())
-        if ((w->style & WS_VISIBLE) && !(w->style & WS_MINIMIZE) && contains(wm.screenRect(w), p)) {
+        if ((w->style & WS_VISIBLE) && !(w->style & WS_MINIMIZE) && sdk::contains(wm.screenRect(w), p)) {
             found = w;
             break;
         }
     while (found) {
-        if (!contains(wm.clientScreenRect(found), p)) break;
+        if (!sdk::contains(wm.clientScreenRect(found), p)) break;
         Window* inner = nullptr;
         for (Window* c : found->children)
             if ((c->style & WS_VISIBLE) && !(c->style & WS_DISABLED) &&
-                contains(wm.screenRect(c), p)) {
+                sdk::contains(wm.screenRect(c), p)) {
                 inner = c;
                 break;
             }

@@ -29,13 +29,13 @@ RECT captionRect(WindowManager& wm, const Window* w) {
     return {r.left + f.border, r.top + f.border, r.right - f.border, r.top + f.border + f.caption};
 }
 
-void fillRect(standin::machine::Display& display, const Region& clip, const RECT& r, uint32_t rgb) {
-    Region part = clip;
+void fillRect(standin::machine::Display& display, const sdk::Region& clip, const RECT& r, uint32_t rgb) {
+    sdk::Region part = clip;
     part.intersect(r);
     fillRegion(display, part, rgb);
 }
 
-void paintButton(standin::machine::Display& display, const Region& clip, const RECT& b, int part) {
+void paintButton(standin::machine::Display& display, const sdk::Region& clip, const RECT& b, int part) {
     fillRect(display, clip, b, kFace);
     fillRect(display, clip, {b.left, b.bottom - 1, b.right, b.bottom}, kShadow);
     fillRect(display, clip, {b.right - 1, b.top, b.right, b.bottom}, kShadow);
@@ -114,12 +114,12 @@ RECT captionPart(WindowManager& wm, const Window* w, int part) {
 
 LRESULT hitTest(WindowManager& wm, const Window* w, POINT p) {
     const RECT r = wm.screenRect(w);
-    if (!contains(r, p)) return HTNOWHERE;
-    if (contains(wm.clientScreenRect(w), p)) return HTCLIENT;
+    if (!sdk::contains(r, p)) return HTNOWHERE;
+    if (sdk::contains(wm.clientScreenRect(w), p)) return HTCLIENT;
     for (int part : {HTCLOSE, HTMAXBUTTON, HTMINBUTTON, HTSYSMENU})
-        if (contains(captionPart(wm, w, part), p)) return part;
+        if (sdk::contains(captionPart(wm, w, part), p)) return part;
     const Frame f = wm.frameOf(w);
-    if (contains(captionRect(wm, w), p)) return HTCAPTION;
+    if (sdk::contains(captionRect(wm, w), p)) return HTCAPTION;
     if (f.menu && p.y >= r.top + f.border + f.caption &&
         p.y < r.top + f.border + f.caption + f.menu)
         return HTMENU;
@@ -139,15 +139,15 @@ LRESULT hitTest(WindowManager& wm, const Window* w, POINT p) {
     return HTBORDER;
 }
 
-void fillRegion(standin::machine::Display& display, const Region& region, uint32_t rgb) {
+void fillRegion(standin::machine::Display& display, const sdk::Region& region, uint32_t rgb) {
     if (region.empty()) return;
     const standin::machine::PixelBuffer surface = display.gdiSurface();
     const uint32_t raw = display.rawColour(rgb);
     const RECT screen{0, 0, surface.width, surface.height};
     const int bytes = surface.format.bytesPerPixel();
     for (const RECT& part : region.rects()) {
-        const RECT r = intersection(part, screen);
-        if (isEmpty(r)) continue;
+        const RECT r = sdk::intersection(part, screen);
+        if (sdk::isEmpty(r)) continue;
         uint8_t* first = surface.row(r.top);
         for (int x = r.left; x < r.right; ++x) standin::machine::writePixel(surface.format, first, x, raw);
         const size_t span = size_t(r.right - r.left) * size_t(bytes);
@@ -158,7 +158,7 @@ void fillRegion(standin::machine::Display& display, const Region& region, uint32
     display.markChanged();
 }
 
-void paintDesktop(WindowManager& wm, const Region& region) {
+void paintDesktop(WindowManager& wm, const sdk::Region& region) {
     standin::machine::Display& display = wm.machine().display();
     // An exclusive owner with the focus holds the whole screen.
     if ((display.exclusive() && display.focused()) || region.empty()) return;
@@ -166,7 +166,7 @@ void paintDesktop(WindowManager& wm, const Region& region) {
                uint32_t(wm.machine().profile().number("desktop.background", 0x008080)));
 }
 
-void paintFrame(WindowManager& wm, Window* w, const Region& region) {
+void paintFrame(WindowManager& wm, Window* w, const sdk::Region& region) {
     if (region.empty()) return;
     const Frame f = wm.frameOf(w);
     if (f.border == 0 && f.caption == 0 && f.menu == 0) return;
@@ -185,9 +185,9 @@ void paintFrame(WindowManager& wm, Window* w, const Region& region) {
         fillRect(display, region, cap, active ? kActiveCaption : kInactiveCaption);
         for (int part : {HTCLOSE, HTMAXBUTTON, HTMINBUTTON}) {
             const RECT b = captionPart(wm, w, part);
-            if (!isEmpty(b)) paintButton(display, region, b, part);
+            if (!sdk::isEmpty(b)) paintButton(display, region, b, part);
         }
-        Region textClip = region;
+        sdk::Region textClip = region;
         textClip.intersect(cap);
         drawCaptionText(w->handle, cap, textClip.rects(), active);
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The non-client area the window manager draws: frame, caption with its buttons, menu bar.
-#include "Region.h"
+#include <sdk/Region.h>
 #include "WindowManager.h"
 
 namespace standin::user32 {
@@ -15,11 +15,11 @@ LRESULT hitTest(WindowManager& wm, const Window* w, POINT screen);
 RECT captionPart(WindowManager& wm, const Window* w, int part);
 
 // Draws the frame of w within region (screen coordinates).
-void paintFrame(WindowManager& wm, Window* w, const Region& region);
+void paintFrame(WindowManager& wm, Window* w, const sdk::Region& region);
 // Fills region of the desktop with its background colour (not while a program that holds the
 // display exclusively has the focus).
-void paintDesktop(WindowManager& wm, const Region& region);
+void paintDesktop(WindowManager& wm, const sdk::Region& region);
 // Fills region of the GDI surface with rgb.
-void fillRegion(standin::machine::Display& display, const Region& region, uint32_t rgb);
+void fillRegion(standin::machine::Display& display, const sdk::Region& region, uint32_t rgb);
 
 } // namespace standin::user32

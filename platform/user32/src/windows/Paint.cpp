@@ -13,9 +13,9 @@ RECT clientArea(const Window* w) {
     return {0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
 }
 
-bool invalidateClient(WindowManager&, Window* w, const Region* region, bool erase) {
+bool invalidateClient(WindowManager&, Window* w, const sdk::Region* region, bool erase) {
     if (!w || w->isDesktop) return false;
-    Region add = region ? *region : Region(clientArea(w));
+    sdk::Region add = region ? *region : sdk::Region(clientArea(w));
     add.intersect(clientArea(w));
     if (add.empty()) return false;
     w->update.add(add);
@@ -27,7 +27,7 @@ namespace {
 
 // Screen rectangles a paint DC of w may draw on: the visible part of its update region.
 std::vector<RECT> paintClip(WindowManager& wm, const Window* w) {
-    Region clip = w->update;
+    sdk::Region clip = w->update;
     const RECT client = wm.clientScreenRect(w);
     clip.offset(client.left, client.top);
     clip.intersect(wm.visibleRegion(w, true));
@@ -47,12 +47,12 @@ void eraseNow(WindowManager& wm, Window* w) {
 
 namespace {
 
-Region regionOf(const Window* w, const RECT* rect) {
-    return rect ? Region(*rect) : Region(clientArea(w));
+sdk::Region regionOf(const Window* w, const RECT* rect) {
+    return rect ? sdk::Region(*rect) : sdk::Region(clientArea(w));
 }
 
 void invalidateTree(WindowManager& wm, Window* w, const RECT* rect, bool erase, bool children) {
-    const Region r = regionOf(w, rect);
+    const sdk::Region r = regionOf(w, rect);
     invalidateClient(wm, w, &r, erase);
     if (!children) return;
     for (Window* c : w->children) invalidateTree(wm, c, nullptr, erase, true);
@@ -97,7 +97,7 @@ const standin::machine::ProgramWindowSteps g_paintSteps({"dump window"});
 
 } // namespace standin::user32
 
-using standin::user32::Region;
+using standin::sdk::Region;
 using standin::user32::Window;
 using standin::user32::WindowManager;
 

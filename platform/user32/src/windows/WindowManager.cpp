@@ -42,7 +42,7 @@ WindowManager::WindowManager(standin::machine::Machine& machine) : machine_(mach
     desktop_->rect = {0, 0, mode.width, mode.height};
     desktop_->client = desktop_->rect;
     classes_.push_back(std::move(cls));
-    paintDesktop(*this, Region(desktop_->rect));
+    paintDesktop(*this, sdk::Region(desktop_->rect));
     start(*this);
     listener_ = machine_.addListener([this](standin::machine::MachineEvent e) { onMachineEvent(e); });
     inputSink_ = makeInputSink(*this);
@@ -55,17 +55,15 @@ WindowManager::~WindowManager() {
 }
 
 Window* WindowManager::find(HWND hwnd) const {
-    auto it = byHandle_.find(hwnd);
-    return it != byHandle_.end() && it->second->alive ? it->second : nullptr;
+    const auto* w = windows_.find(hwnd);
+    return w && (*w)->alive ? w->get() : nullptr;
 }
 
 Window* WindowManager::newWindow() {
     auto w = std::make_unique<Window>();
-    w->handle = reinterpret_cast<HWND>(nextHandle_);
-    nextHandle_ += 2;
-    byHandle_[w->handle] = w.get();
-    windows_.push_back(std::move(w));
-    return windows_.back().get();
+    Window* raw = w.get();
+    raw->handle = windows_.add(std::move(w));
+    return raw;
 }
 
 Window* WindowManager::topLevelOf(Window* w) {
@@ -118,7 +116,7 @@ POINT WindowManager::clientOrigin(const Window* w) const {
 RECT WindowManager::screenRect(const Window* w) const {
     if (w->isDesktop) return w->rect;
     const POINT p = clientOrigin(w->parent);
-    return offsetBy(w->rect, p.x, p.y);
+    return sdk::offsetBy(w->rect, p.x, p.y);
 }
 
 RECT WindowManager::clientScreenRect(const Window* w) const {
@@ -133,9 +131,9 @@ bool WindowManager::shown(const Window* w) const {
     return true;
 }
 
-Region WindowManager::visibleRegion(const Window* w, bool clientOnly) const {
+sdk::Region WindowManager::visibleRegion(const Window* w, bool clientOnly) const {
     if (!shown(w)) return {};
-    Region region(clientOnly ? clientScreenRect(w) : screenRect(w));
+    sdk::Region region(clientOnly ? clientScreenRect(w) : screenRect(w));
     for (const Window* c = w; !c->isDesktop; c = c->parent) {
         const Window* p = c->parent;
         region.intersect(clientScreenRect(p));
@@ -157,7 +155,7 @@ void WindowManager::recalculateClient(Window* w) {
     send(w, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&r));
     r.right = std::max(r.left, r.right);
     r.bottom = std::max(r.top, r.bottom);
-    w->client = offsetBy(r, -w->rect.left, -w->rect.top);
+    w->client = sdk::offsetBy(r, -w->rect.left, -w->rect.top);
 }
 
 WindowManager::Snapshot WindowManager::snapshot() {
@@ -177,15 +175,15 @@ void WindowManager::exposeChanges(const Snapshot& before, Window* reframed) {
     std::vector<Window*> frames;
     std::vector<Window*> erases;
     for (Window* w : allWindows()) {
-        const Region now = visibleRegion(w, false);
+        const sdk::Region now = visibleRegion(w, false);
         const auto old = before.visible.find(w);
         const bool known = old != before.visible.end();
         const RECT rect = screenRect(w);
         const RECT client = clientScreenRect(w);
         const RECT oldRect = known ? before.rects.at(w) : RECT{};
         const RECT oldClient = known ? before.clients.at(w) : RECT{};
-        const bool placed = !known || !sameRect(oldRect, rect);
-        Region exposed = now;
+        const bool placed = !known || !sdk::sameRect(oldRect, rect);
+        sdk::Region exposed = now;
         if (known && !placed) exposed.subtract(old->second);
         if (w->isDesktop) {
             paintDesktop(*this, exposed);
@@ -207,7 +205,7 @@ void WindowManager::exposeChanges(const Snapshot& before, Window* reframed) {
             if (now.empty() && known && old->second.empty()) continue;
             invalidated = invalidateClient(*this, w, nullptr, true);
         } else {
-            Region part = exposed;
+            sdk::Region part = exposed;
             part.intersect(client);
             part.offset(-client.left, -client.top);
             invalidated = invalidateClient(*this, w, &part, true);
@@ -225,7 +223,7 @@ void WindowManager::repaintFrame(Window* w) {
 
 void WindowManager::drawFrame(Window* w) {
     if (w->isDesktop) return;
-    Region frame = visibleRegion(w, false);
+    sdk::Region frame = visibleRegion(w, false);
     frame.subtract(clientScreenRect(w));
     paintFrame(*this, w, frame);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The window manager's state: classes, the window tree on the virtual desktop, activation,
 // focus and capture, the message queue and the timers. One per machine; a machine reset drops it.
-#include "Region.h"
+#include <machine/HandleTable.h>
+#include <sdk/Region.h>
 
 #include <machine/Machine.h>
 #include <winbase.h>
@@ -58,7 +59,7 @@ struct Window {
     std::vector<uint8_t> extra;
     RECT normalRect{}; // where a minimised or maximised window goes back to (parent coordinates)
     bool restoreToMaximized = false;
-    Region update; // client coordinates
+    sdk::Region update; // client coordinates
     bool erasePending = false;
     bool captionActive = false; // the caption shows the active colour (WM_NCACTIVATE)
     bool sizePending = false;   // created hidden: its first show reports size and place again
@@ -117,14 +118,14 @@ public:
     RECT clientScreenRect(const Window* w) const;
     // Shown: the window and every ancestor is visible and none is minimised.
     bool shown(const Window* w) const;
-    Region visibleRegion(const Window* w, bool clientOnly) const;
+    sdk::Region visibleRegion(const Window* w, bool clientOnly) const;
     // Sends WM_NCCALCSIZE for the window's rectangle and stores the client rectangle.
     void recalculateClient(Window* w);
     uint64_t layoutVersion() const { return layoutVersion_; }
 
     // What every window shows now, to find what a change exposed.
     struct Snapshot {
-        std::map<Window*, Region> visible;
+        std::map<Window*, sdk::Region> visible;
         std::map<Window*, RECT> rects;
         std::map<Window*, RECT> clients;
     };
@@ -196,11 +197,9 @@ private:
     void onMachineEvent(standin::machine::MachineEvent event);
 
     standin::machine::Machine& machine_;
-    std::vector<std::unique_ptr<Window>> windows_;
-    std::map<HWND, Window*> byHandle_;
+    standin::machine::HandleTable<HWND, std::unique_ptr<Window>> windows_{0x10000, 2};
     Window* desktop_ = nullptr;
     std::vector<std::unique_ptr<WindowClass>> classes_;
-    uintptr_t nextHandle_ = 0x10000;
     HWND active_ = nullptr;
     HWND focus_ = nullptr;
     HWND capture_ = nullptr;

@@ -479,9 +479,9 @@ HWND WINAPI ChildWindowFromPoint(HWND hWndParent, POINT Point) {
     if (!parent) return nullptr;
     const RECT client = wm.clientScreenRect(parent);
     const POINT screen{Point.x + client.left, Point.y + client.top};
-    if (!standin::user32::contains(client, screen)) return nullptr;
+    if (!standin::sdk::contains(client, screen)) return nullptr;
     for (Window* c : parent->children)
-        if (standin::user32::contains(wm.screenRect(c), screen)) return c->handle;
+        if (standin::sdk::contains(wm.screenRect(c), screen)) return c->handle;
     return hWndParent;
 }
 

@@ -23,7 +23,7 @@ int64_t Round(double Value);
 // Towards zero.
 int64_t Trunc(double Value);
 
-// The user's decimal separator, from the machine's locale setting.
+// The user's decimal separator, as the locale gives it.
 char DecimalSeparator();
 
 std::string UpperCase(std::string_view S);

@@ -22,10 +22,12 @@ inline constexpr uint16_t soFromBeginning = 0;
 inline constexpr uint16_t soFromCurrent = 1;
 inline constexpr uint16_t soFromEnd = 2;
 
-// Handles are -1 when an open or create failed.
+// Handles are the system's file handles (CreateFileA), -1 when an open or create failed; its
+// sharing and read-only rules apply. Injected faults, filtered by the name: "FileOpen",
+// "FileCreate", and "FileWrite" for the writes through a handle either made.
 // Opens an existing file. While a handle is open, the sharing it allowed decides which later
 // opens of the same file succeed, and a later open is refused when it would deny an access an
-// open handle already has. A file without write permission refuses write access.
+// open handle already has. A read-only file refuses write access.
 int FileOpen(std::string_view FileName, uint16_t Mode);
 // Creates the file, or empties an existing one, open for reading and writing, not shared.
 int FileCreate(std::string_view FileName);
@@ -36,6 +38,7 @@ int FileWrite(int Handle, const void* Buffer, int Count);
 int64_t FileSeek(int Handle, int64_t Offset, int Origin);
 void FileClose(int Handle);
 bool FileExists(std::string_view FileName);
+// An open or read-only file is not deleted.
 bool DeleteFile(std::string_view FileName);
 
 // Path parts. Delimiters are '\', '/' and the drive colon.

@@ -1,7 +1,7 @@
 #include "vcl/Exceptions.h"
 #include "vcl/Stream.h"
 
-#include <unistd.h>
+#include <winbase.h>
 
 #include <algorithm>
 #include <climits>
@@ -55,8 +55,9 @@ int64_t THandleStream::Seek(int64_t Offset, uint16_t Origin) {
 }
 
 void THandleStream::SetSize(int64_t NewSize) {
-    Seek(NewSize, soFromBeginning);
-    if (NewSize < 0 || ::ftruncate(FHandle, off_t(NewSize)) != 0) throw EWriteError(SWriteError);
+    if (NewSize < 0 || Seek(NewSize, soFromBeginning) != NewSize ||
+        !SetEndOfFile(reinterpret_cast<HANDLE>(intptr_t(FHandle))))
+        throw EWriteError(SWriteError);
 }
 
 TFileStream::TFileStream(const std::string& FileName, uint16_t Mode)

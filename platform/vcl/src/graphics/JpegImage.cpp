@@ -3,8 +3,10 @@
 #include "vcl/Exceptions.h"
 #include "vcl/Jpeg.h"
 
+#include <kernel32/Modules.h>
 #include <machine/Image.h>
 #include <machine/Machine.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <optional>
@@ -15,15 +17,26 @@ namespace {
 // The longest JPEG file read.
 constexpr int64_t kMaxJpegFileBytes = int64_t(256) << 20;
 
-// The desktop's depth when the program started: taken at the first JPEG image of a machine.
+// The desktop's depth when the class library started: asked of the screen before the program's
+// WinMain (a program may switch the display to a mode of its own before its first JPEG image);
+// on a machine that ran no entry (tests), at its first JPEG image.
+std::optional<int> g_desktopDepth;
+
+void readDesktopDepth() {
+    const HDC screen = GetDC(nullptr);
+    g_desktopDepth = GetDeviceCaps(screen, BITSPIXEL);
+    ReleaseDC(nullptr, screen);
+}
+
+const standin::kernel32::StartupRegistration g_readDepthAtStart(readDesktopDepth);
+[[maybe_unused]] const bool g_resetHooked = [] {
+    standin::machine::Machine::onReset([] { g_desktopDepth.reset(); });
+    return true;
+}();
+
 int desktopDepthAtStart() {
-    static std::optional<int> depth;
-    [[maybe_unused]] static const bool hooked = [] {
-        standin::machine::Machine::onReset([] { depth.reset(); });
-        return true;
-    }();
-    if (!depth) depth = standin::machine::Machine::current().display().desktopMode().bitsPerPixel;
-    return *depth;
+    if (!g_desktopDepth) readDesktopDepth();
+    return *g_desktopDepth;
 }
 
 } // namespace

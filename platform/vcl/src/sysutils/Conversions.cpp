@@ -1,6 +1,6 @@
 #include "vcl/Conversions.h"
 
-#include <machine/Machine.h>
+#include <winbase.h>
 
 #include <algorithm>
 #include <cfenv>
@@ -126,9 +126,10 @@ int64_t Trunc(double Value) {
 }
 
 char DecimalSeparator() {
-    const std::string s =
-        standin::machine::Machine::current().profile().text("locale.decimal_separator", ".");
-    return s.empty() ? '.' : s[0];
+    char separator[8] = {};
+    return GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, sizeof separator) > 1
+               ? separator[0]
+               : '.';
 }
 
 std::string UpperCase(std::string_view S) {
