@@ -3,6 +3,7 @@
 // depth, on the real and on the virtual clock: the difference is what the interface layer costs.
 // After the usual table it prints one line per depth and clock, each call beside its goal.
 #include "MedianReporter.h"
+#include "PixelFormats.h"
 #include <ddraw/blit/Blitter.h>
 
 #include <ddraw.h>
@@ -26,23 +27,6 @@ constexpr const char* kClocks[] = {"real", "virtual"};
 constexpr uint32_t kKey = 0x00A5C3E1;
 // A 16x16 blit's whole call, keyed or not, takes less than this.
 constexpr double kTileGoalUs = 0.3;
-
-DDPIXELFORMAT formatOf(int bits) {
-    DDPIXELFORMAT f{};
-    f.dwSize = DDPIXELFORMAT_SIZE;
-    f.dwFlags = DDPF_RGB | (bits == 8 ? DDPF_PALETTEINDEXED8 : 0);
-    f.dwRGBBitCount = DWORD(bits);
-    if (bits == 16) {
-        f.dwRBitMask = 0xF800;
-        f.dwGBitMask = 0x07E0;
-        f.dwBBitMask = 0x001F;
-    } else if (bits > 16) {
-        f.dwRBitMask = 0xFF0000;
-        f.dwGBitMask = 0x00FF00;
-        f.dwBBitMask = 0x0000FF;
-    }
-    return f;
-}
 
 [[noreturn]] void fail(const char* what, HRESULT hr) {
     std::fprintf(stderr, "ddraw_bench: %s failed with 0x%08X\n", what, uint32_t(hr));
