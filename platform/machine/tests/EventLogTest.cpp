@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 using namespace standin::machine;
 
@@ -50,7 +53,7 @@ TEST(EventLog, PresentsKeepTheirCountAndTheRecentOnesEveryOtherRecordStays) {
 }
 
 TEST(EventLog, MemoryStaysFlatOverAMillionPresentsAndWaitFramesStaysExact) {
-    const std::string path = testing::TempDir() + "/presents.log";
+    const std::string path = testing::TempDir() + "/presents-" + std::to_string(getpid()) + ".log";
     Machine& m = Machine::resetForTest();
     m.log().openFile(path);
     constexpr uint64_t kPresents = 1'000'000;
@@ -78,7 +81,7 @@ TEST(EventLog, MemoryStaysFlatOverAMillionPresentsAndWaitFramesStaysExact) {
 }
 
 TEST(EventLog, AFailedStepLeavesEveryRecordInTheFile) {
-    const std::string path = testing::TempDir() + "/failed.log";
+    const std::string path = testing::TempDir() + "/failed-" + std::to_string(getpid()) + ".log";
     Machine& m = Machine::resetForTest();
     m.log().openFile(path);
     m.record("box", "owner=0 \"Out of memory\"");
