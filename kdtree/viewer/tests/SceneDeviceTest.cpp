@@ -1,8 +1,9 @@
-// The reveal of the split planes through the window procedure and frames on a real device, and
-// the system commands the main window follows.
+// The scene on a real device: its set-up, its materials, the reveal of the split planes through
+// the window procedure and frames, and the system commands the main window follows.
 #include "Camera.h"
 #include "Document.h"
 #include "MainWindow.h"
+#include "Model.h"
 #include "Render.h"
 #include "Reveal.h"
 #include "Scene.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-class RevealTest : public TextureTest {
+class SceneDeviceTest : public TextureTest {
 protected:
     void SetUp() override {
         TextureTest::SetUp();
@@ -70,7 +71,7 @@ protected:
     Camera camera{};
 };
 
-TEST_F(RevealTest, OnePlaneMoreEachTickAndTheBoxAfterTheFrameThatEndsIt) {
+TEST_F(SceneDeviceTest, OnePlaneMoreEachTickAndTheBoxAfterTheFrameThatEndsIt) {
     build();
     EXPECT_EQ(g_RevealRemaining, 4);
     EXPECT_EQ(g_PlaneBuffer, nullptr) << "pending until the next frame";
@@ -95,7 +96,7 @@ TEST_F(RevealTest, OnePlaneMoreEachTickAndTheBoxAfterTheFrameThatEndsIt) {
     EXPECT_EQ(doneBoxes(), 1u);
 }
 
-TEST_F(RevealTest, TicksWithoutFramesThenANewBuildRevealExactlyItsPlanes) {
+TEST_F(SceneDeviceTest, TicksWithoutFramesThenANewBuildRevealExactlyItsPlanes) {
     build();
     frame();
     for (int i = 0; i < 10; ++i) tick();
@@ -115,7 +116,7 @@ TEST_F(RevealTest, TicksWithoutFramesThenANewBuildRevealExactlyItsPlanes) {
     EXPECT_EQ(doneBoxes(), 2u);
 }
 
-TEST_F(RevealTest, TicksCountOnlyWhileActiveAndReady) {
+TEST_F(SceneDeviceTest, TicksCountOnlyWhileActiveAndReady) {
     build();
     frame();
     g_Ready = 0;
@@ -128,7 +129,7 @@ TEST_F(RevealTest, TicksCountOnlyWhileActiveAndReady) {
     EXPECT_EQ(g_RevealedVertices, 8);
 }
 
-TEST_F(RevealTest, QuittingDuringARevealKillsTheTimerAndReleasesThePlanes) {
+TEST_F(SceneDeviceTest, QuittingDuringARevealKillsTheTimerAndReleasesThePlanes) {
     build();
     frame();
     tick();
@@ -141,7 +142,35 @@ TEST_F(RevealTest, QuittingDuringARevealKillsTheTimerAndReleasesThePlanes) {
     ExpectAllReleased();
 }
 
-TEST_F(RevealTest, SystemCommandsAreKnownByTheirHighBits) {
+TEST_F(SceneDeviceTest, MaterialsAreMadeOncePerDevice) {
+    frame();
+    machine->faults().failNext("IDirect3D3::CreateMaterial", E_FAIL, 3);
+    frame();
+    EXPECT_TRUE(machine->log().recordsOf("fault").empty()) << "the frame made none";
+    App_ReleaseDeviceObjects(framework.device, framework.viewport);
+    EXPECT_EQ(App_Render(framework.device, framework.viewport, framework.viewportRect), E_FAIL);
+    machine->faults().clear();
+    frame();
+}
+
+TEST_F(SceneDeviceTest, SetUpRefusesWhatItCannotUseAndMakesTheBuffersOnce) {
+    EXPECT_EQ(App_SetupDevice(nullptr, framework.viewport), E_INVALIDARG);
+    EXPECT_EQ(App_SetupDevice(framework.device, nullptr), E_INVALIDARG);
+    EXPECT_EQ(App_SetupDevice(framework.device, framework.viewport), 0);
+    EXPECT_TRUE(machine->log().recordsOf("fault").empty());
+
+    App_ReleaseVertexBuffers();
+    g_CreateBuffers = 1;
+    machine->faults().failNext("IDirect3D3::CreateVertexBuffer", E_FAIL);
+    EXPECT_EQ(App_SetupDevice(framework.device, framework.viewport), E_FAIL);
+    EXPECT_EQ(g_CreateBuffers, 1) << "tried again with the next device";
+    EXPECT_EQ(App_SetupDevice(framework.device, framework.viewport), 0);
+    EXPECT_EQ(g_CreateBuffers, 0);
+    EXPECT_NE(g_ModelBuffer, nullptr);
+    EXPECT_NE(g_PickBuffer, nullptr);
+}
+
+TEST_F(SceneDeviceTest, SystemCommandsAreKnownByTheirHighBits) {
     const struct {
         WPARAM command;
         int before, after;
