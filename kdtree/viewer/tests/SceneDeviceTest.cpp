@@ -2,6 +2,9 @@
 // the window procedure and frames, and the system commands the main window follows.
 #include "Camera.h"
 #include "Document.h"
+#include "Environment.h"
+#include "IdleFrame.h"
+#include "Input.h"
 #include "MainWindow.h"
 #include "Model.h"
 #include "Render.h"
@@ -37,6 +40,8 @@ protected:
         if (framework.device) {
             EXPECT_EQ(App_Shutdown(framework.device, framework.viewport), 0);
         }
+        ReleaseInputDevices();
+        g_Framework = nullptr;
         g_CreateBuffers = 1;
         g_Camera = nullptr;
         g_MainWindow = nullptr;
@@ -140,6 +145,24 @@ TEST_F(SceneDeviceTest, QuittingDuringARevealKillsTheTimerAndReleasesThePlanes) 
     EXPECT_EQ(g_RevealActive, 0);
     TextureTest::Stop();
     ExpectAllReleased();
+}
+
+TEST_F(SceneDeviceTest, ARunOfFailedInputReadsShowsOnePairOfBoxesAndFramesGoOn) {
+    g_Instance = GetModuleHandleA(nullptr);
+    ASSERT_EQ(InitDirectInput(window), 0);
+    AcquireInputDevices(window);
+    g_Framework = &framework;
+    const std::vector<std::string> pair = {"error in WinMain", "Error Reading Input State"};
+    machine->faults().failNext("IDirectInputDevice::GetDeviceState", E_FAIL, 10, "keyboard");
+    build();
+    for (int i = 0; i < 10; ++i) RenderWhenIdle(window);
+    EXPECT_EQ(BoxTexts(), pair);
+    EXPECT_EQ(g_RevealedVertices, 8) << "the frames were drawn";
+    RenderWhenIdle(window);
+    machine->faults().failNext("IDirectInputDevice::GetDeviceState", E_FAIL, 2, "keyboard");
+    RenderWhenIdle(window);
+    RenderWhenIdle(window);
+    EXPECT_EQ(BoxTexts().size(), 4u) << "a new run after a good read";
 }
 
 TEST_F(SceneDeviceTest, MaterialsAreMadeOncePerDevice) {
