@@ -7,10 +7,10 @@
 #include "Environment.h"
 #include "ErrorBoxes.h"
 #include "ErrorMessages.h"
+#include "IdleFrame.h"
 #include "Input.h"
 #include "MainWindow.h"
 #include "Resources.h"
-#include "Reveal.h"
 #include "Scene.h"
 #include "ViewerIds.h"
 #include "ViewerState.h"
@@ -48,30 +48,6 @@ int startFailure(HWND window, HRESULT code, bool cleanUp) {
     return 0;
 }
 
-// Consecutive failed input reads are reported once.
-bool g_InputFailing = false;
-
-void renderWhenIdle(HWND window) {
-    if (!g_Active || !g_Ready) return;
-    if (FAILED(ReadInputState(window))) {
-        if (!g_InputFailing) ShowErrorBoxes({"error in WinMain", "Error Reading Input State"});
-        g_InputFailing = true;
-        if (!g_Active || !g_Ready || !g_Framework) return;
-    } else {
-        g_InputFailing = false;
-    }
-    if (FAILED(Env_RenderFrame(window))) {
-        ShowErrorBoxes({"error in WinMain", "Error in renderer"});
-        DestroyWindow(window);
-        return;
-    }
-    if (g_RevealDoneBoxDue) {
-        Env_Pause(TRUE);
-        Reveal_ShowDoneBox();
-        Env_Pause(FALSE);
-    }
-}
-
 WPARAM runMessageLoop(HWND window, HACCEL accelerators) {
     MSG msg{};
     while (msg.message != WM_QUIT) {
@@ -84,7 +60,7 @@ WPARAM runMessageLoop(HWND window, HACCEL accelerators) {
                 DispatchMessageA(&msg);
             }
         } else {
-            renderWhenIdle(window);
+            RenderWhenIdle(window);
         }
     }
     return msg.wParam;
