@@ -22,8 +22,6 @@
 #include <cstring>
 #include <string>
 
-#include <unistd.h>
-
 namespace {
 
 [[noreturn]] void fail(const std::string& what) {
@@ -144,10 +142,7 @@ int main(int argc, char** argv) {
             viewerFrame(state, part);
         })->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(kCube, litCube)->Unit(benchmark::kMicrosecond);
-    RecordingReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Color
-                                                     : benchmark::ConsoleReporter::OO_None);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    printSummary(reporter.microseconds);
+    printSummary(RunRecordedBenchmarks());
     benchmark::Shutdown();
     return 0;
 }

@@ -76,6 +76,16 @@ wait log "mode 640x480x16"
 wait frames 3
 )";
 
+// The start in the solid fill, windowed.
+const char kSolidWindowed[] = R"(wait window "kD tree demo - untitled"
+wait frames 3
+mouse rel 400 0
+wait frames 1
+menu "Render>Solid"
+mouse move 150 150 in "kD tree demo - untitled"
+wait frames 2
+)";
+
 std::string script(const std::string& folder, std::string text) {
     for (size_t at; (at = text.find("%DIR%")) != std::string::npos;) text.replace(at, 5, folder);
     return text;
@@ -284,14 +294,7 @@ CubeArea cubeAreaOf(const ScreenDump& d) {
 TEST(KdtreeDemoEndToEnd, KeysMoveAndTurnTheCamera) {
     const std::string folder = freshFolder("kdtree-demo-keys");
     const ViewerRun r =
-        runViewer("kdtree-demo-keys", script(folder, R"(wait window "kD tree demo - untitled"
-wait frames 3
-mouse rel 400 0
-wait frames 1
-menu "Render>Solid"
-mouse move 150 150 in "kD tree demo - untitled"
-wait frames 2
-dump window "kD tree demo - untitled" "%DIR%/rest.bmp"
+        runViewer("kdtree-demo-keys", script(folder, std::string(kSolidWindowed) + R"(dump window "kD tree demo - untitled" "%DIR%/rest.bmp"
 hold Up 10
 wait frames 2
 dump window "kD tree demo - untitled" "%DIR%/forward.bmp"
@@ -393,47 +396,34 @@ int pickedPixelsMoved(const ScreenDump& a, const ScreenDump& b) {
     return n;
 }
 
+// Save As a file in the run's folder: the viewer's cursor leaves the window first, and the
+// pointer comes back over the window with its new caption.
+std::string saveAsSteps(const std::string& file) {
+    return "mouse rel 400 0\nwait frames 1\nanswer file \"" + file +
+           "\"\nmenu \"File>Save As...\"\nwait file \"" + file +
+           "\"\nmouse move 150 150 in \"kD tree demo - " + file + "\"\nwait frames 2\n";
+}
+
+// A drag of the picked triangle: the left button goes down, the mouse moves 4 counts left in
+// each of the frames, the button comes up.
+std::string dragSteps(int frames) {
+    std::string steps = "mouse down left\nwait frames 1\n";
+    for (int k = 0; k < frames; ++k) steps += "mouse rel -4 0\nwait frames 1\n";
+    return steps + "mouse up left\n";
+}
+
 // Save As, drag the picked triangle, Save As a second file; drag again, Open the first file
 // without saving the changes, and Save As a copy of it.
-const char kDragAndReopen[] = R"(wait window "kD tree demo - untitled"
-wait frames 3
-mouse rel 400 0
-wait frames 1
-menu "Render>Solid"
-answer file "cube.3d"
-menu "File>Save As..."
-wait file "cube.3d"
-mouse move 150 150 in "kD tree demo - cube.3d"
-wait frames 2
-mouse rel -100 -87
+std::string dragAndReopenSteps() {
+    return kSolidWindowed + saveAsSteps("cube.3d") +
+           R"(mouse rel -100 -87
 wait frames 2
 dump window "kD tree demo - cube.3d" "%DIR%/rest.bmp"
-mouse down left
-wait frames 1
-mouse rel -4 0
-wait frames 1
-mouse rel -4 0
-wait frames 1
-mouse rel -4 0
-wait frames 1
-mouse up left
-wait frames 2
+)" + dragSteps(3) +
+           R"(wait frames 2
 dump window "kD tree demo - cube.3d" "%DIR%/dragged.bmp"
-mouse rel 400 0
-wait frames 1
-answer file "dragged.3d"
-menu "File>Save As..."
-wait file "dragged.3d"
-mouse move 150 150 in "kD tree demo - dragged.3d"
-wait frames 2
-mouse down left
-wait frames 1
-mouse rel -4 0
-wait frames 1
-mouse rel -4 0
-wait frames 1
-mouse up left
-wait frames 1
+)" + saveAsSteps("dragged.3d") +
+           dragSteps(2) + R"(wait frames 1
 mouse rel 400 0
 wait frames 1
 answer box No "Save current changes in dragged.3d?"
@@ -442,18 +432,13 @@ menu "File>Open..."
 wait window "kD tree demo - cube.3d"
 mouse move 150 150 in "kD tree demo - cube.3d"
 wait frames 2
-mouse rel 400 0
-wait frames 1
-answer file "copy.3d"
-menu "File>Save As..."
-wait file "copy.3d"
-press Alt+X
-expect exit 0
-)";
+)" + saveAsSteps("copy.3d") +
+           "press Alt+X\nexpect exit 0\n";
+}
 
 TEST(KdtreeDemoEndToEnd, DraggingMovesThePickedCornersAndOpenBringsTheSavedSceneBack) {
     const std::string folder = freshFolder("kdtree-demo-drag");
-    const ViewerRun r = runViewer("kdtree-demo-drag", script(folder, kDragAndReopen));
+    const ViewerRun r = runViewer("kdtree-demo-drag", script(folder, dragAndReopenSteps()));
     ASSERT_EQ(r.run.exitCode, 0) << r.run.output;
 
     const std::string scene = readWholeFile(folder + "/cube.3d");
@@ -470,9 +455,11 @@ TEST(KdtreeDemoEndToEnd, DraggingMovesThePickedCornersAndOpenBringsTheSavedScene
             corners.push_back(before[v]);
     }
     EXPECT_EQ(corners.size(), 3u) << "the picked triangle's corners";
-    for (size_t v = 0; v < 36; ++v)
-        if (std::find(corners.begin(), corners.end(), before[v]) != corners.end())
+    for (size_t v = 0; v < 36; ++v) {
+        if (std::find(corners.begin(), corners.end(), before[v]) != corners.end()) {
             EXPECT_EQ(after[v].y, 124.0f) << "every vertex at a corner moves, vertex " << v;
+        }
+    }
     EXPECT_EQ(dragged.substr(1214), scene.substr(1214)) << "the camera stays";
 
     const ScreenDump rest = r.dump("rest.bmp");
@@ -523,14 +510,7 @@ std::string logAfter(const std::string& log, const std::string& text) {
 TEST(KdtreeDemoEndToEnd, TheDeviceDialogSetsAModeAndTheWindowBackAndCancelChangesNothing) {
     const std::string folder = freshFolder("kdtree-demo-device");
     const ViewerRun r =
-        runViewer("kdtree-demo-device", script(folder, R"(wait window "kD tree demo - untitled"
-wait frames 3
-mouse rel 400 0
-wait frames 1
-menu "Render>Solid"
-mouse move 150 150 in "kD tree demo - untitled"
-wait frames 2
-press F2
+        runViewer("kdtree-demo-device", script(folder, std::string(kSolidWindowed) + R"(press F2
 wait dialog "Set Driver/Device/Mode"
 select "#1017" "640 x 480 x 16"
 click control "OK"
