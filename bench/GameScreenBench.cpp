@@ -17,8 +17,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 using namespace standin::vcl;
 
 namespace {
@@ -126,10 +124,7 @@ int main(int argc, char** argv) {
         })->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("memcpy/640x480x16", copyBackBuffer)
         ->Unit(benchmark::kMicrosecond);
-    RecordingReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Color
-                                                     : benchmark::ConsoleReporter::OO_None);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    printSummary(reporter.microseconds);
+    printSummary(RunRecordedBenchmarks());
     benchmark::Shutdown();
     return 0;
 }

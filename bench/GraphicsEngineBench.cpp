@@ -20,8 +20,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 using namespace standin::vcl;
 
 namespace {
@@ -203,10 +201,7 @@ int main(int argc, char** argv) {
     form->Show();
     if (!screen->Initialized()) fail("the screen did not start");
     for (int bits : kDepths) registerDepth(screen, bits);
-    RecordingReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Color
-                                                     : benchmark::ConsoleReporter::OO_None);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    printSummary(reporter.microseconds);
+    printSummary(RunRecordedBenchmarks());
     delete form;
     FreeLoadedLibraries();
     benchmark::Shutdown();

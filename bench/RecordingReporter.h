@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     using ConsoleReporter::ConsoleReporter;
@@ -23,3 +25,12 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 };
+
+// Runs the registered benchmarks through a recording reporter, coloured on a terminal, and
+// answers the time per iteration of each.
+inline std::map<std::string, double> RunRecordedBenchmarks() {
+    RecordingReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Color
+                                                     : benchmark::ConsoleReporter::OO_None);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    return reporter.microseconds;
+}

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <functional>
@@ -25,10 +26,13 @@ struct ViewerRun {
     ScreenDump dump(const std::string& name) const { return readScreenDump(folder + "/" + name); }
 };
 
+// files: name and content of files put into the run's folder first.
 ViewerRun runViewer(const std::string& name, const std::string& script,
-                    std::map<std::string, std::string> environment = {}) {
+                    std::map<std::string, std::string> environment = {},
+                    const std::map<std::string, std::string>& files = {}) {
     ViewerRun result;
     result.folder = freshFolder(name);
+    for (const auto& [file, content] : files) writeWholeFile(result.folder + "/" + file, content);
     writeWholeFile(result.folder + "/script.txt", script);
     ProgramLaunch launch;
     launch.executable = KDTREE_DEMO_EXECUTABLE;
@@ -70,6 +74,16 @@ wait frames 2
 press Alt+Enter
 wait log "mode 640x480x16"
 wait frames 3
+)";
+
+// The start in the solid fill, windowed.
+const char kSolidWindowed[] = R"(wait window "kD tree demo - untitled"
+wait frames 3
+mouse rel 400 0
+wait frames 1
+menu "Render>Solid"
+mouse move 150 150 in "kD tree demo - untitled"
+wait frames 2
 )";
 
 std::string script(const std::string& folder, std::string text) {
@@ -250,6 +264,11 @@ expect exit 0
     EXPECT_TRUE(readWholeFile(folder + "/cube.kd").empty());
 }
 
+// The statistics text at the top left of the screen or window.
+bool inStatisticsText(int x, int y) {
+    return x < 180 && y < 117;
+}
+
 // The cube's pixels (front face or picked triangle) outside the statistics text, and their
 // horizontal middle.
 struct CubeArea {
@@ -262,9 +281,8 @@ CubeArea cubeAreaOf(const ScreenDump& d) {
     long sumX = 0;
     for (int y = 0; y < d.height; ++y)
         for (int x = 0; x < d.width; ++x) {
-            const bool text = x < 180 && y < 125;
             const uint32_t p = d.at(x, y);
-            if (!text && (nearColour(p, kFrontFace) || nearColour(p, kPicked))) {
+            if (!inStatisticsText(x, y) && (nearColour(p, kFrontFace) || nearColour(p, kPicked))) {
                 ++area.pixels;
                 sumX += x;
             }
@@ -276,14 +294,7 @@ CubeArea cubeAreaOf(const ScreenDump& d) {
 TEST(KdtreeDemoEndToEnd, KeysMoveAndTurnTheCamera) {
     const std::string folder = freshFolder("kdtree-demo-keys");
     const ViewerRun r =
-        runViewer("kdtree-demo-keys", script(folder, R"(wait window "kD tree demo - untitled"
-wait frames 3
-mouse rel 400 0
-wait frames 1
-menu "Render>Solid"
-mouse move 150 150 in "kD tree demo - untitled"
-wait frames 2
-dump window "kD tree demo - untitled" "%DIR%/rest.bmp"
+        runViewer("kdtree-demo-keys", script(folder, std::string(kSolidWindowed) + R"(dump window "kD tree demo - untitled" "%DIR%/rest.bmp"
 hold Up 10
 wait frames 2
 dump window "kD tree demo - untitled" "%DIR%/forward.bmp"
@@ -357,6 +368,248 @@ fault IDirect3D3::CreateDevice 0x80004005 2
     ASSERT_EQ(boxes.size(), 6u);
     EXPECT_EQ(boxes[2], "No 3D Device\\n\\nSwitching to software rasterizer.");
     EXPECT_EQ(boxes[5], "No 3D Device\\n\\nThis sample will now exit.");
+}
+
+
+// The cube's 36 vertices of a ".3d" file: position x, y, z.
+struct Position {
+    float x, y, z;
+    bool operator==(const Position&) const = default;
+};
+
+std::vector<Position> positionsOf(const std::string& scene) {
+    std::vector<Position> positions;
+    for (size_t v = 0; v < 36; ++v) {
+        const size_t at = 62 + v * 32;
+        positions.push_back({floatAt(scene, at), floatAt(scene, at + 4), floatAt(scene, at + 8)});
+    }
+    return positions;
+}
+
+// Pixels outside the statistics text in the picked triangle's colour in one dump only.
+int pickedPixelsMoved(const ScreenDump& a, const ScreenDump& b) {
+    int n = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            n += !inStatisticsText(x, y) &&
+                 nearColour(a.at(x, y), kPicked) != nearColour(b.at(x, y), kPicked);
+    return n;
+}
+
+// Save As a file in the run's folder: the viewer's cursor leaves the window first, and the
+// pointer comes back over the window with its new caption.
+std::string saveAsSteps(const std::string& file) {
+    return "mouse rel 400 0\nwait frames 1\nanswer file \"" + file +
+           "\"\nmenu \"File>Save As...\"\nwait file \"" + file +
+           "\"\nmouse move 150 150 in \"kD tree demo - " + file + "\"\nwait frames 2\n";
+}
+
+// A drag of the picked triangle: the left button goes down, the mouse moves 4 counts left in
+// each of the frames, the button comes up.
+std::string dragSteps(int frames) {
+    std::string steps = "mouse down left\nwait frames 1\n";
+    for (int k = 0; k < frames; ++k) steps += "mouse rel -4 0\nwait frames 1\n";
+    return steps + "mouse up left\n";
+}
+
+// Save As, drag the picked triangle, Save As a second file; drag again, Open the first file
+// without saving the changes, and Save As a copy of it.
+std::string dragAndReopenSteps() {
+    return kSolidWindowed + saveAsSteps("cube.3d") +
+           R"(mouse rel -100 -87
+wait frames 2
+dump window "kD tree demo - cube.3d" "%DIR%/rest.bmp"
+)" + dragSteps(3) +
+           R"(wait frames 2
+dump window "kD tree demo - cube.3d" "%DIR%/dragged.bmp"
+)" + saveAsSteps("dragged.3d") +
+           dragSteps(2) + R"(wait frames 1
+mouse rel 400 0
+wait frames 1
+answer box No "Save current changes in dragged.3d?"
+answer file "cube.3d"
+menu "File>Open..."
+wait window "kD tree demo - cube.3d"
+mouse move 150 150 in "kD tree demo - cube.3d"
+wait frames 2
+)" + saveAsSteps("copy.3d") +
+           "press Alt+X\nexpect exit 0\n";
+}
+
+TEST(KdtreeDemoEndToEnd, DraggingMovesThePickedCornersAndOpenBringsTheSavedSceneBack) {
+    const std::string folder = freshFolder("kdtree-demo-drag");
+    const ViewerRun r = runViewer("kdtree-demo-drag", script(folder, dragAndReopenSteps()));
+    ASSERT_EQ(r.run.exitCode, 0) << r.run.output;
+
+    const std::string scene = readWholeFile(folder + "/cube.3d");
+    const std::string dragged = readWholeFile(folder + "/dragged.3d");
+    ASSERT_EQ(scene.size(), 1318u);
+    ASSERT_EQ(dragged.size(), 1318u);
+    const std::vector<Position> before = positionsOf(scene);
+    const std::vector<Position> after = positionsOf(dragged);
+    std::vector<Position> corners;
+    for (size_t v = 0; v < 36; ++v) {
+        if (after[v] == before[v]) continue;
+        EXPECT_EQ(after[v], (Position{before[v].x, 124.0f, before[v].z})) << "vertex " << v;
+        if (std::find(corners.begin(), corners.end(), before[v]) == corners.end())
+            corners.push_back(before[v]);
+    }
+    EXPECT_EQ(corners.size(), 3u) << "the picked triangle's corners";
+    for (size_t v = 0; v < 36; ++v) {
+        if (std::find(corners.begin(), corners.end(), before[v]) != corners.end()) {
+            EXPECT_EQ(after[v].y, 124.0f) << "every vertex at a corner moves, vertex " << v;
+        }
+    }
+    EXPECT_EQ(dragged.substr(1214), scene.substr(1214)) << "the camera stays";
+
+    const ScreenDump rest = r.dump("rest.bmp");
+    ASSERT_GT(countIn(rest, 0, 117, rest.width, rest.height,
+                      [](uint32_t p) { return nearColour(p, kPicked); }),
+              100)
+        << "a triangle is picked";
+    EXPECT_GT(pickedPixelsMoved(rest, r.dump("dragged.bmp")), 100) << "the triangle moved";
+
+    EXPECT_EQ(boxTexts(r.log), std::vector<std::string>{"Save current changes in dragged.3d?"});
+    EXPECT_EQ(readWholeFile(folder + "/copy.3d"), scene) << "the scene as saved, the drag gone";
+}
+
+TEST(KdtreeDemoEndToEnd, AShortFileIsRefusedAndTheDocumentStaysUntitled) {
+    const std::string folder = freshFolder("kdtree-demo-short");
+    const ViewerRun r =
+        runViewer("kdtree-demo-short", script(folder, R"(wait window "kD tree demo - untitled"
+wait frames 3
+mouse rel 400 0
+wait frames 1
+answer file "short.3d"
+answer box OK "Not a valid .3d file!"
+answer box OK "Could not read file short.3d!"
+menu "File>Open..."
+mouse move 150 150 in "kD tree demo - untitled"
+wait frames 2
+press Alt+X
+expect exit 0
+)"),
+                  {}, {{"short.3d", "Quillsprin"}});
+    ASSERT_EQ(r.run.exitCode, 0) << r.run.output;
+    EXPECT_EQ(boxTexts(r.log), (std::vector<std::string>{"Not a valid .3d file!",
+                                                          "Could not read file short.3d!"}));
+    const size_t caption = r.log.rfind(" window caption ");
+    ASSERT_NE(caption, std::string::npos);
+    EXPECT_TRUE(r.log.substr(caption, r.log.find('\n', caption) - caption)
+                    .ends_with("caption=\"kD tree demo - untitled\""))
+        << "the last caption";
+}
+
+
+// Records of the log after the first one holding text.
+std::string logAfter(const std::string& log, const std::string& text) {
+    const size_t at = log.find(text);
+    return at == std::string::npos ? std::string() : log.substr(at + text.size());
+}
+
+TEST(KdtreeDemoEndToEnd, TheDeviceDialogSetsAModeAndTheWindowBackAndCancelChangesNothing) {
+    const std::string folder = freshFolder("kdtree-demo-device");
+    const ViewerRun r =
+        runViewer("kdtree-demo-device", script(folder, std::string(kSolidWindowed) + R"(press F2
+wait dialog "Set Driver/Device/Mode"
+select "#1017" "640 x 480 x 16"
+click control "OK"
+wait log "mode 640x480x16"
+wait frames 3
+dump screen "%DIR%/mode.bmp"
+press F2
+wait dialog "Set Driver/Device/Mode"
+select "#1017" "Windowed mode"
+click control "OK"
+wait log "mode 1024x768x16"
+mouse move 150 150 in "kD tree demo - untitled"
+wait frames 3
+mouse rel 400 0
+wait frames 1
+press F2
+wait dialog "Set Driver/Device/Mode"
+select "#1017" "640 x 480 x 16"
+click control "Cancel"
+mouse move 150 150 in "kD tree demo - untitled"
+wait frames 3
+dump window "kD tree demo - untitled" "%DIR%/cancelled.bmp"
+press Alt+X
+expect exit 0
+)"));
+    ASSERT_EQ(r.run.exitCode, 0) << r.run.output;
+    const ScreenDump mode = r.dump("mode.bmp");
+    ASSERT_EQ(mode.width, 640);
+    ASSERT_EQ(mode.height, 480);
+    EXPECT_EQ(
+        countIn(mode, 260, 270, 380, 350, [](uint32_t p) { return nearColour(p, kFrontFace); }),
+        120 * 80)
+        << "the cube in the new mode";
+    const std::string afterWindowed = logAfter(r.log, "mode 1024x768x16");
+    EXPECT_EQ(afterWindowed.find("mode 640x480x16"), std::string::npos) << "Cancel sets no mode";
+    EXPECT_EQ(r.log.find(" box owner="), std::string::npos) << "no box";
+    EXPECT_GT(cubeAreaOf(r.dump("cancelled.bmp")).pixels, 1000) << "the window renders on";
+}
+
+TEST(KdtreeDemoEndToEnd, NoVideoMemoryForTheZBufferFallsBackToSoftwareAndRunsOn) {
+    const std::string folder = freshFolder("kdtree-demo-nozbuffer");
+    const ViewerRun r =
+        runViewer("kdtree-demo-nozbuffer", script(folder, R"(wait window "kD tree demo - untitled"
+wait frames 3
+mouse rel 400 0
+wait frames 1
+fault IDirectDraw4::CreateSurface 0x8876017C 1 "caps=0x24000"
+answer box OK
+answer box OK
+answer box OK
+menu "Render>Solid"
+mouse move 150 150 in "kD tree demo - untitled"
+wait frames 3
+dump window "kD tree demo - untitled" "%DIR%/solid.bmp"
+press Alt+X
+expect exit 0
+)"));
+    ASSERT_EQ(r.run.exitCode, 0) << r.run.output;
+    EXPECT_EQ(boxTexts(r.log),
+              (std::vector<std::string>{"error in CreateZBuffer", "Out of video memory",
+                                        "There was insufficient video memory to use "
+                                        "the\\nhardware device.\\n\\nSwitching to software "
+                                        "rasterizer."}));
+    EXPECT_GT(cubeAreaOf(r.dump("solid.bmp")).pixels, 1000) << "frames go on";
+}
+
+// Pixels that differ between two dumps, outside the statistics text.
+int differingPixels(const ScreenDump& a, const ScreenDump& b) {
+    int n = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            n += !inStatisticsText(x, y) && !nearColour(a.at(x, y), b.at(x, y));
+    return n;
+}
+
+TEST(KdtreeDemoEndToEnd, LostSurfacesAndATakenDisplayAreRestoredWithoutABox) {
+    const std::string folder = freshFolder("kdtree-demo-lost");
+    const ViewerRun r = runViewer("kdtree-demo-lost", script(folder, std::string(kSolidFullScreen) +
+                                                                        R"(dump screen "%DIR%/before.bmp"
+lose-surfaces
+wait frames 2
+dump screen "%DIR%/restored.bmp"
+take-display
+wait ms 500
+give-display
+wait frames 3
+dump screen "%DIR%/given.bmp"
+press Alt+X
+expect exit 0
+)"));
+    ASSERT_EQ(r.run.exitCode, 0) << r.run.output;
+    EXPECT_EQ(r.log.find(" box owner="), std::string::npos) << "no box";
+    const ScreenDump before = r.dump("before.bmp");
+    ASSERT_EQ(before.width, 640);
+    for (const char* name : {"restored.bmp", "given.bmp"}) {
+        const ScreenDump after = r.dump(name);
+        ASSERT_EQ(after.width, 640) << name;
+        EXPECT_EQ(differingPixels(before, after), 0) << name;
+    }
 }
 
 } // namespace

@@ -135,6 +135,11 @@ TEST_F(Placement, TopmostWindowsStayAboveAndActivationRaises) {
     SetActiveWindow(a);
     EXPECT_EQ(GetWindow(top, GW_HWNDNEXT), a);
     EXPECT_EQ(GetWindow(a, GW_HWNDNEXT), b);
+    // A dialog of a full-screen program: owned by a topmost window, it comes above it.
+    const HWND dialog = create("dialog", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, top);
+    EXPECT_EQ(GetTopWindow(nullptr), dialog);
+    EXPECT_TRUE(GetWindowLongA(dialog, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    DestroyWindow(dialog);
     SetWindowPos(top, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     EXPECT_FALSE(GetWindowLongA(top, GWL_EXSTYLE) & WS_EX_TOPMOST);
 }

@@ -194,7 +194,8 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
     w->style = dwStyle & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
     if (!child) w->style |= WS_CLIPSIBLINGS;
     if (!(dwStyle & (WS_POPUP | WS_CHILD))) w->style |= WS_CAPTION;
-    w->exStyle = dwExStyle;
+    // A window owned by a topmost window is topmost too, so that it stays above its owner.
+    w->exStyle = dwExStyle | (owner && (owner->exStyle & WS_EX_TOPMOST) ? WS_EX_TOPMOST : 0);
     w->parent = parent;
     w->owner = owner;
     w->proc = cls->proc;
