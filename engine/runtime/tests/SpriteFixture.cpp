@@ -40,8 +40,8 @@ void TProbeContainer::DoMove(uint32_t Time) {
     TContainerSprite::DoMove(Time);
 }
 
-void SpriteEngineTest::startWithEngine(int Bits) {
-    start(ScreenSetup().Depth(Bits));
+void SpriteEngineTest::startWithEngine(const ScreenSetup& Setup) {
+    start(Setup);
     ASSERT_TRUE(screen->Initialized());
     engine = new TSpriteEngine(form);
     engine->Loaded();

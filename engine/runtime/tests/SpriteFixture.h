@@ -35,8 +35,9 @@ private:
 
 class SpriteEngineTest : public GameScreenTest {
 protected:
-    // 640 x 480 x Bits full screen, initialized, with a loaded sprite engine owned by the form.
-    void startWithEngine(int Bits = 16);
+    // The screen started (640 x 480 x 16 full screen by default), with a loaded sprite engine
+    // owned by the form.
+    void startWithEngine(const ScreenSetup& Setup = ScreenSetup().Depth(16));
     // The dirty list as "left,top,right,bottom@age" entries, separated by spaces.
     std::string dirtyList() const;
     // Empties the dirty list.
