@@ -141,7 +141,8 @@ TEST_F(GamePictureScreenTest, BadEntryLeavesTheImageItHad) {
     auto good = solidBitmap(5, 5, clRed);
     const Bytes bmp = bmpFile(*good);
     Bytes huge = bmp;
-    for (size_t at : {18u, 22u}) huge[at] = 0xA0, huge[at + 1] = 0x86, huge[at + 2] = 0x01; // 100,000
+    for (size_t at : {18u, 22u})
+        huge[at] = 0xA0, huge[at + 1] = 0x86, huge[at + 2] = 0x01; // 100,000
     const struct {
         const char* name;
         const char* source;

@@ -56,12 +56,26 @@ struct CellCase {
 
 TEST_F(GamePictureTest, CellTablesFollowTheLayout) {
     const CellCase cases[] = {
-        {"grid with skips", pmMulti, 100, 50, 30, 20, 5, 5,
-         {Bounds(0, 0, 30, 20), Bounds(35, 0, 30, 20), Bounds(70, 0, 30, 20),
-          Bounds(0, 25, 30, 20), Bounds(35, 25, 30, 20), Bounds(70, 25, 30, 20)}},
-        {"grid without skips", pmAnimation, 100, 50, 30, 20, 0, 0,
-         {Bounds(0, 0, 30, 20), Bounds(30, 0, 30, 20), Bounds(60, 0, 30, 20),
-          Bounds(0, 20, 30, 20), Bounds(30, 20, 30, 20), Bounds(60, 20, 30, 20)}},
+        {"grid with skips",
+         pmMulti,
+         100,
+         50,
+         30,
+         20,
+         5,
+         5,
+         {Bounds(0, 0, 30, 20), Bounds(35, 0, 30, 20), Bounds(70, 0, 30, 20), Bounds(0, 25, 30, 20),
+          Bounds(35, 25, 30, 20), Bounds(70, 25, 30, 20)}},
+        {"grid without skips",
+         pmAnimation,
+         100,
+         50,
+         30,
+         20,
+         0,
+         0,
+         {Bounds(0, 0, 30, 20), Bounds(30, 0, 30, 20), Bounds(60, 0, 30, 20), Bounds(0, 20, 30, 20),
+          Bounds(30, 20, 30, 20), Bounds(60, 20, 30, 20)}},
         {"one cell whatever the skips", pmMulti, 30, 20, 30, 20, 7, 9, {Rect(0, 0, 30, 20)}},
         {"cells larger than the image", pmMulti, 20, 10, 30, 20, 0, 0, {}},
         {"whole image", pmSimple, 100, 50, 30, 20, 5, 5, {Rect(0, 0, 100, 50)}},
@@ -131,10 +145,10 @@ TEST_F(GamePictureTest, AutomaticKeyIsTheFirstCellsBottomLeftPixel) {
     p->SetMode(pmAnimation);
     p->SetCellWidth(32);
     p->SetCellHeight(32);
-    p->Picture()->Assign(makeBitmap(64, 64, [](int x, int y) {
-                             return x == 0 && y == 31 ? clRed : x == 0 && y == 63 ? clBlue
-                                                                                  : clWhite;
-                         }).get());
+    p->Picture()->Assign(
+        makeBitmap(64, 64, [](int x, int y) {
+            return x == 0 && y == 31 ? clRed : x == 0 && y == 63 ? clBlue : clWhite;
+        }).get());
     EXPECT_EQ(p->KeyColor(), clRed);
     EXPECT_EQ(sourceKey(p->Surface()), raw(p->Surface(), clRed));
 
@@ -238,7 +252,8 @@ TEST_F(GamePictureTest, AssignCopiesAnotherPicture) {
     startScreen();
     TFileLibrary library(nullptr);
     auto from = picture();
-    from->Picture()->Assign(makeBitmap(8, 4, [](int x, int) { return x < 4 ? clRed : clBlue; }).get());
+    from->Picture()->Assign(
+        makeBitmap(8, 4, [](int x, int) { return x < 4 ? clRed : clBlue; }).get());
     from->SetMode(pmMulti);
     from->SetCellWidth(4);
     from->SetCellHeight(4);
@@ -337,7 +352,8 @@ TEST_F(GamePictureTest, CanvasDrawingKeepsAJpegImage) {
 
 TEST_F(GamePictureTest, CanvasCellShowsTheKeyBlack) {
     auto p = picture();
-    p->Picture()->Assign(makeBitmap(2, 1, [](int x, int) { return x == 0 ? clRed : clBlue; }).get());
+    p->Picture()->Assign(
+        makeBitmap(2, 1, [](int x, int) { return x == 0 ? clRed : clBlue; }).get());
     p->SetTransparentColor(clRed);
     p->SetTransparentMode(tmFixed);
     TBitmap target;
