@@ -82,7 +82,7 @@ TEST_F(PixelCollision, SurfacesOfDifferentDepthsCollideWhenTheCellsOverlap) {
     TGamePicture* one = halves();
     TGamePicture* deep = halves();
     DDSURFACEDESC desc{};
-    desc.dwSize = sizeof desc;
+    desc.dwSize = DDSURFACEDESC_SIZE;
     desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
     desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
     desc.dwWidth = 8;
@@ -93,7 +93,7 @@ TEST_F(PixelCollision, SurfacesOfDifferentDepthsCollideWhenTheCellsOverlap) {
     desc.ddpfPixelFormat.dwRBitMask = 0xFF0000;
     desc.ddpfPixelFormat.dwGBitMask = 0x00FF00;
     desc.ddpfPixelFormat.dwBBitMask = 0x0000FF;
-    ASSERT_TRUE(deep->Surface()->CreateSurface(desc));
+    ASSERT_TRUE(deep->Surface()->CreateSurface(desc)) << std::hex << screen->LastResult();
     EXPECT_TRUE(collide(one, 10, deep, 14));
     EXPECT_FALSE(collide(one, 10, deep, 18));
 }
