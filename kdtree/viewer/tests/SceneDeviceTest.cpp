@@ -1,5 +1,6 @@
 // The scene on a real device: its set-up, its materials, the reveal of the split planes through
-// the window procedure and frames, and the system commands the main window follows.
+// the window procedure and frames, and the window messages and system commands the main window
+// follows.
 #include "Camera.h"
 #include "Document.h"
 #include "Environment.h"
