@@ -21,6 +21,7 @@
 class TCustomSprite;
 class TGamePictureCollection;
 class TSprite;
+class TSpriteEngine;
 
 // A string list that keeps only its last MaxCount lines.
 class TStringStack : public standin::vcl::TStringList {
@@ -139,6 +140,11 @@ public:
     void SetScreenshotPending(bool Value) { FScreenshotPending = Value; }
     standin::vcl::TFileStream* LogStream() const { return FLogStream.get(); }
 
+protected:
+    // The sprite engine whose sprites the engine watches is going.
+    void Notification(standin::vcl::TComponent* AComponent,
+                      standin::vcl::TOperation Operation) override;
+
 private:
     // Step 3a of the frame: the status lines and the console over the back buffer.
     void drawOverlay();
@@ -183,6 +189,8 @@ private:
     bool FScreenshotPending = false;
     // The screen this engine listens to, until it tells snDestroy.
     TGameScreen* FListenedScreen = nullptr;
+    // The sprite engine that tells this engine of destroyed sprites, until it goes.
+    TSpriteEngine* FWatchedSprites = nullptr;
 };
 
 // The one live engine, or nil.
