@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         RateCase{"AcrossTheSignedLimit", 0x7FFFFF00u, {16, 1000}, 1, 2.0},
         RateCase{"AcrossTheWrapNotTooEarly", 0xFFFFFF00u, {16, 999}, 0, 0.0},
         RateCase{"AcrossTheWrap", 0xFFFFFF00u, {16, 1000}, 1, 2.0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& Case) { return std::string(Case.param.name); });
 
 TEST_F(FrameRateTest, ReinitializationRestartsTheWindowAndKeepsTheRate) {
     framesAt(reinitializeAt(10000), evenly(60, 1000));
@@ -155,6 +155,6 @@ INSTANTIATE_TEST_SUITE_P(
         CachingCase{"NeverWithoutSurfaceCaching", true, false, 60, {200000, 0}, {0, 0}},
         CachingCase{"IntervalZeroEveryFrameOnceTheClockPassed", true, true, 0, {0, 1, 0},
                     {0, 1, 2}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& Case) { return std::string(Case.param.name); });
 
 } // namespace
