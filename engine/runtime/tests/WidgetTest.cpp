@@ -110,6 +110,9 @@ TEST_F(WidgetTest, ControlChangesReachTheSprites) {
     EXPECT_FALSE(scene->Sprite()->Visible());
     scene->SetZOrder(3);
     EXPECT_EQ(scene->Sprite()->Z(), 3);
+    scene->SetBounds(5, 6, 200, 100);
+    EXPECT_EQ(scene->Sprite()->X(), 5);
+    EXPECT_EQ(scene->Sprite()->Height(), 100);
 }
 
 TEST_F(WidgetTest, PictureWriteCopiesIntoTheWidgetsOwnPicture) {
