@@ -350,6 +350,25 @@ TEST_F(GamePictureTest, CanvasDrawingKeepsAJpegImage) {
     EXPECT_EQ(target.Canvas()->Pixels(1, 1), clBlack);
 }
 
+TEST_F(GamePictureTest, CanvasTilesOrCentresTheCell) {
+    auto p = picture();
+    p->Picture()->Assign(solidBitmap(2, 2, clRed).get());
+    const struct {
+        bool tile, center;
+        std::vector<TPoint> drawn, left;
+    } cases[] = {
+        {true, false, {{0, 0}, {5, 3}}, {{6, 0}, {0, 4}}},
+        {false, true, {{2, 1}, {3, 2}}, {{1, 1}, {4, 2}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tile ? "tile" : "centre");
+        auto target = solidBitmap(8, 6, clWhite);
+        p->DrawOnCanvas(target->Canvas(), Rect(0, 0, 6, 4), 0, 0, 0, false, c.tile, c.center);
+        for (TPoint at : c.drawn) EXPECT_EQ(target->Canvas()->Pixels(at.x, at.y), clRed);
+        for (TPoint at : c.left) EXPECT_EQ(target->Canvas()->Pixels(at.x, at.y), clWhite);
+    }
+}
+
 TEST_F(GamePictureTest, CanvasCellShowsTheKeyBlack) {
     auto p = picture();
     p->Picture()->Assign(
