@@ -175,7 +175,13 @@ private:
     TScreenNotifyEvent listener();
     bool screenReady() const;
     bool screenInitialized() const;
+    // This picture's own size, whatever its master.
+    int ownWidth() const;
+    int ownHeight() const;
+    // After a write of the cell layout: key, cells, then the handlers told of Written.
+    void cellsChanged(TGamePicture* Written);
     void loadSourceOnce();
+    void ensureSurface(TGameScreen* Screen);
     void initializeSurface(TGameScreen* Screen);
     void restoreSurface();
     void freeSurface();
