@@ -3,6 +3,7 @@
 #include <DirectDrawSurface.h>
 #include <SurfaceCanvas.h>
 
+#include <vcl/Conversions.h>
 #include <vcl/Files.h>
 
 using namespace standin::vcl;
@@ -13,9 +14,8 @@ const std::string& ScreenshotDir() {
 }
 
 std::string ScreenshotNumber(int N) {
-    std::string text = IntToStr(N);
-    while (text.size() < 3) text.insert(0, "0");
-    return text;
+    const std::string text = IntToStr(N);
+    return text.size() < 3 ? std::string(3 - text.size(), '0') + text : text;
 }
 
 std::string FreeScreenshotName() {
