@@ -22,6 +22,7 @@
 class TCustomSprite;
 class TGamePictureCollection;
 class TSprite;
+class TSpriteEngine;
 
 // A string list that keeps only its last MaxCount lines.
 class TStringStack : public standin::vcl::TStringList {
@@ -140,6 +141,11 @@ public:
     void SetScreenshotPending(bool Value) { FScreenshotPending = Value; }
     standin::vcl::TFileStream* LogStream() const { return FLogStream.get(); }
 
+protected:
+    // The sprite engine whose sprites the engine watches is going.
+    void Notification(standin::vcl::TComponent* AComponent,
+                      standin::vcl::TOperation Operation) override;
+
 private:
     // Step 3a of the frame: the status lines and the console over the back buffer.
     void drawOverlay();
@@ -188,6 +194,8 @@ private:
     bool FScreenshotPending = false;
     // The screen this engine listens to, until it tells snDestroy.
     TGameScreen* FListenedScreen = nullptr;
+    // The sprite engine that tells this engine of destroyed sprites, until it goes.
+    TSpriteEngine* FWatchedSprites = nullptr;
 };
 
 // The one live engine, or nil.
