@@ -5,6 +5,8 @@
 
 #include <vcl/SysUtils.h>
 
+#include <gmock/gmock.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +37,11 @@ public:
     std::vector<std::string> lines;
     bool raise = false;
 };
+
+std::string text(const TRect& R) {
+    return std::to_string(R.left) + "," + std::to_string(R.top) + "-" + std::to_string(R.right) +
+           "," + std::to_string(R.bottom);
+}
 
 std::vector<uint8_t> bmpBytes(TBitmap* Bitmap) {
     TMemoryStream stream;
@@ -151,7 +158,10 @@ TEST_F(OverlayTest, HeapLineTakesItsPlaceAmongTheStatusLines) {
     // The heap figure moves from frame to frame: its band is left out of the comparison.
     const std::vector<int> tops = drawTexts(expected.get(), {"0.0 Fps", "RAM Used : ", surfacesLine()});
     const TRect band = Rect(0, tops[1], 640, tops[2]);
-    for (TBitmap* bitmap : {expected.get(), shots->last.get()}) bitmap->Canvas()->FillRect(band);
+    for (TBitmap* bitmap : {expected.get(), shots->last.get()}) {
+        bitmap->Canvas()->Brush()->SetColor(clWhite);
+        bitmap->Canvas()->FillRect(band);
+    }
     EXPECT_EQ(firstDifference(shots->last.get(), expected.get()), "");
 }
 
@@ -186,7 +196,7 @@ TEST_F(OverlayTest, SmartRefreshMarksTheStatusLinesEveryFrameAndTheConsoleAfterA
     idle();
     const int top = 480 - 10 * engine->LineHeight();
     ASSERT_EQ(sprites->DirtyRects().size(), 1u);
-    EXPECT_EQ(sprites->DirtyRects()[0].Rect, Rect(0, top, 640, 480)) << "the whole console block";
+    EXPECT_EQ(text(sprites->DirtyRects()[0].Rect), text(Rect(0, top, 640, 480))) << "the whole console block";
     for (int i = 0; i <= sprites->FullAge(); ++i) idle();
     EXPECT_TRUE(sprites->DirtyRects().empty());
 
@@ -196,10 +206,11 @@ TEST_F(OverlayTest, SmartRefreshMarksTheStatusLinesEveryFrameAndTheConsoleAfterA
     measure.Canvas()->SetFont(engine->DebugFont());
     const TSize fps = measure.Canvas()->TextExtent("0.0 Fps");
     const TSize surfaces = measure.Canvas()->TextExtent(surfacesLine());
-    std::vector<TRect> marked;
-    for (const TDirtyRect& dirty : sprites->DirtyRects()) marked.push_back(dirty.Rect);
-    EXPECT_THAT(marked, testing::Contains(Bounds(640 - fps.cx, 0, fps.cx, fps.cy)));
-    EXPECT_THAT(marked, testing::Contains(Bounds(640 - surfaces.cx, fps.cy, surfaces.cx, surfaces.cy)));
+    std::vector<std::string> marked;
+    for (const TDirtyRect& dirty : sprites->DirtyRects()) marked.push_back(text(dirty.Rect));
+    EXPECT_THAT(marked, testing::Contains(text(Bounds(640 - fps.cx, 0, fps.cx, fps.cy))));
+    EXPECT_THAT(marked,
+                testing::Contains(text(Bounds(640 - surfaces.cx, fps.cy, surfaces.cx, surfaces.cy))));
 }
 
 TEST_F(OverlayTest, AFailingCustomHandlerAbandonsTheFrameAndTheNextOneRuns) {

@@ -117,7 +117,7 @@ TEST_F(ScreenshotTest, AFailedSaveIsOneFailureAndLeavesNoFile) {
         idle(); // the frames go on without another attempt
         EXPECT_TRUE(screenshotFiles().empty()) << row.fault;
     }
-    EXPECT_NE(engine->Console()->Strings(engine->Console()->Count() - 1), "Screenshot taken.");
+    EXPECT_EQ(engine->MessageCount(), 0) << "no \"Screenshot taken.\"";
 }
 
 TEST_F(ScreenshotTest, AFailingLogWriteAfterTheSaveLeavesOneFile) {
