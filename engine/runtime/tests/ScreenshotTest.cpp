@@ -2,36 +2,19 @@
 // attempt per Print Screen.
 #include "EngineFormFixture.h"
 #include "ProgramFolder.h"
+#include "ScreenDump.h"
 
 #include <gdi/DisplayDump.h>
 #include <kernel32/Paths.h>
 #include <vcl/SysUtils.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
-#include <iterator>
 
 using namespace standin::vcl;
 
 namespace {
-
-std::vector<uint8_t> fileBytes(const std::string& Path) {
-    std::ifstream in(Path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-uint32_t le32(const std::vector<uint8_t>& B, size_t At) {
-    return uint32_t(B[At]) | uint32_t(B[At + 1]) << 8 | uint32_t(B[At + 2]) << 16 |
-           uint32_t(B[At + 3]) << 24;
-}
-
-// The pixel rows of a 24-bit BMP file, with its size in front.
-std::vector<uint8_t> bmpPixels(const std::vector<uint8_t>& File) {
-    if (File.size() < 54 || File[28] != 24) return {};
-    std::vector<uint8_t> pixels(File.begin() + 18, File.begin() + 26);
-    pixels.insert(pixels.end(), File.begin() + le32(File, 10), File.end());
-    return pixels;
-}
 
 std::vector<std::string> screenshotFiles() {
     std::vector<std::string> names;
@@ -73,10 +56,12 @@ TEST_F(ScreenshotTest, FileHoldsTheFrameAsShownAtEveryDepth) {
         EXPECT_FALSE(engine->ScreenshotPending());
         const std::string dump = programFolder().file("dump.bmp");
         ASSERT_TRUE(standin::gdi::writeDisplayBmp(dump, machine->display(), 0, 0, 640, 480));
-        const auto shown = bmpPixels(fileBytes(dump));
-        const auto saved = bmpPixels(fileBytes(programFolder().file("Screen001.bmp")));
-        ASSERT_FALSE(shown.empty()) << depth;
-        EXPECT_TRUE(saved == shown) << depth << " bits per pixel";
+        const ScreenDump shown = readScreenDump(dump);
+        const ScreenDump saved = readScreenDump(programFolder().file("Screen001.bmp"));
+        ASSERT_EQ(shown.width, 640) << depth;
+        EXPECT_EQ(saved.width, 640) << depth;
+        EXPECT_EQ(saved.height, 480) << depth;
+        EXPECT_TRUE(saved.pixels == shown.pixels) << depth << " bits per pixel";
         EXPECT_EQ(engine->Console()->Strings(engine->Console()->Count() - 1), "1- Screenshot taken.");
         delete engineForm;
         engineForm = nullptr;
