@@ -180,6 +180,7 @@ TEST_F(OverlayTest, ConsoleStandsTenLinesAboveTheBottomOldestFirst) {
     engine->DebugMsg("second");
     const auto expected = frameOverBlue();
     const int top = 480 - 10 * engine->LineHeight();
+    EXPECT_EQ(top, 350) << "13 pixels a line in the canvas's default font";
     drawTexts(expected.get(), {}, {"0- first", "1- second"}, top);
     EXPECT_EQ(firstDifference(shots->last.get(), expected.get()), "");
     EXPECT_FALSE(engine->ConsoleChanged());
