@@ -116,6 +116,25 @@ TEST(MonoEndToEnd, UnreadBytesOnStandardInputAreAWaitingKey) {
     EXPECT_EQ(r.screen.bytes, std::string(4000, '\0'));
 }
 
+TEST(MonoEndToEnd, TheExitIsCheckedAgainstWhatTheScriptExpects) {
+    const struct {
+        const char* name;
+        const char* script;
+        int exitCode;
+        const char* logged;
+    } rows[] = {
+        {"expected", "console-key\nexpect exit 0\n", 0, "exit 0 as expected"},
+        {"unexpected", "console-key\nexpect exit 3\n", 99, "exit 0 instead of 3"},
+        {"early", "console-key\nwait ms 5000\n", 99, "program ended at line 2"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const MonoResult r = runMono(std::string("exit-") + row.name, row.script);
+        EXPECT_EQ(r.run.exitCode, row.exitCode) << r.run.output;
+        EXPECT_NE(r.log.find(row.logged), std::string::npos) << r.log;
+    }
+}
+
 TEST(MonoEndToEnd, AScriptStepItCannotCarryOutEndsTheRunNamingTheLine) {
     const MonoResult r = runMono("bad", "wait ms 400\nmenu \"File>Open\"\n");
     EXPECT_EQ(r.run.exitCode, 99);
