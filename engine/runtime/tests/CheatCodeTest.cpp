@@ -1,6 +1,7 @@
 // Cheat codes typed through the input script, so that the characters pass the real queue and
 // TranslateMessage before the engine's message hook sees them.
 #include "EngineFormFixture.h"
+#include "PeripheryTestSupport.h"
 
 #include <string>
 #include <vector>
@@ -9,12 +10,6 @@ using namespace standin::vcl;
 
 namespace {
 
-class CheatRecorder : public TObject {
-public:
-    void Cheat(TObject*, const std::string& Code) { fired.push_back(Code); }
-    std::vector<std::string> fired;
-};
-
 class CheatCodeTest : public GameEngineTest {
 protected:
     void SetUp() override {
@@ -22,11 +17,7 @@ protected:
         startEngine();
         engine->SetOnCheatCode(Bind<&CheatRecorder::Cheat>(&recorder));
     }
-    void typeText(const std::string& Text) {
-        machine->script().loadText("type \"" + Text + "\"\n");
-        while (!machine->script().finished()) Application->ProcessMessages();
-        Application->ProcessMessages();
-    }
+    void typeText(const std::string& Text) { RunScriptSteps("type \"" + Text + "\"\n"); }
     void codes(const std::vector<std::string>& Codes) {
         engine->CheatCodes()->Clear();
         for (const std::string& code : Codes) engine->CheatCodes()->Add(code);

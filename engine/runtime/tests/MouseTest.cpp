@@ -1,6 +1,7 @@
 // Mouse messages routed to the sprite under the point, and the cursor sprite.
 #include "EngineFormFixture.h"
 #include "GamePictureCollection.h"
+#include "PeripheryTestSupport.h"
 
 #include <string>
 #include <vector>
@@ -139,9 +140,7 @@ TEST_F(MouseTest, ADoubleClickGivesOneDownAndTwoUps) {
     engineForm->SetCaption("Mouse");
     TSprite* s = sprite(100, 50, 10, 10);
     calls.watch(s, "s");
-    machine->script().loadText("dblclick 105 55 in \"Mouse\"\n");
-    while (!machine->script().finished()) Application->ProcessMessages();
-    Application->ProcessMessages();
+    RunScriptSteps("dblclick 105 55 in \"Mouse\"\n");
     EXPECT_EQ(calls.calls, (std::vector<std::string>{"s move 5,5", "s down b0 5,5", "s up b0 5,5",
                                                      "s up b0 5,5"}));
 }
@@ -190,9 +189,7 @@ TEST_F(MouseTest, TheCursorSpriteFollowsTheMouseAndIsHitLikeAnyOther) {
     engine->Cursors()->Add()->Picture()->SetPicture(&picture);
     engine->SetCursor(0);
     TSprite* under = sprite(300, 200, 50, 50, -1);
-    machine->script().loadText("mouse move 310 220 in \"Mouse\"\n");
-    while (!machine->script().finished()) Application->ProcessMessages();
-    Application->ProcessMessages();
+    RunScriptSteps("mouse move 310 220 in \"Mouse\"\n");
     TSprite* cursor = engine->CursorSprite();
     EXPECT_EQ(cursor->X(), 310);
     EXPECT_EQ(cursor->Y(), 220);

@@ -1,6 +1,7 @@
 // The demonstration forms run under an input script that presses Print Screen and types cheat
 // codes: the screenshot shows the screen, a failing save is one error box, and the codes fire.
 #include "DemoForms.h"
+#include "PeripheryTestSupport.h"
 #include "ProgramFolder.h"
 #include "ScreenDump.h"
 #include "ScreenFormFixture.h"
@@ -12,12 +13,6 @@
 using namespace standin::vcl;
 
 namespace {
-
-class CheatRecorder : public TObject {
-public:
-    void Cheat(TObject*, const std::string& Code) { fired.push_back(Code); }
-    std::vector<std::string> fired;
-};
 
 class ScriptedRunTest : public GameScreenTest {
 protected:
