@@ -56,6 +56,15 @@ TEST_F(EngineLogTest, SwitchingOffAndOnAgainStartsAnEmptyLog) {
     EXPECT_EQ(logBytes(), "second run\n");
 }
 
+TEST_F(EngineLogTest, AtDesignTimeOnlyTheFlagChanges) {
+    makeEngine();
+    engine->SetDesigning(true);
+    engine->SetLogErrorsToFile(true);
+    EXPECT_TRUE(engine->LogErrorsToFile());
+    EXPECT_EQ(engine->LogStream(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(logFile()));
+}
+
 TEST_F(EngineLogTest, ALogThatCannotBeCreatedRaisesAndMessagesStillReachTheConsole) {
     makeEngine();
     machine->faults().failNext("FileCreate", ERROR_ACCESS_DENIED);

@@ -214,6 +214,36 @@ TEST_F(OverlayTest, SmartRefreshMarksTheStatusLinesEveryFrameAndTheConsoleAfterA
                 testing::Contains(text(Bounds(640 - surfaces.cx, fps.cy, surfaces.cx, surfaces.cy))));
 }
 
+TEST_F(OverlayTest, AChangedModeOrItemSetRedrawsEverything) {
+    startOverlay();
+    const auto aged = [&] {
+        for (int i = 0; i <= sprites->FullAge(); ++i) idle();
+        return sprites->DirtyRects().empty();
+    };
+    engine->SetDebugOptions({});
+    ASSERT_TRUE(aged());
+    engine->SetDebugOptions({});
+    engine->SetDebugMode(true);
+    EXPECT_TRUE(sprites->DirtyRects().empty()) << "unchanged values";
+    engine->SetDebugOptions({doSoundBuffers});
+    ASSERT_EQ(sprites->DirtyRects().size(), 1u);
+    EXPECT_EQ(text(sprites->DirtyRects()[0].Rect), text(Rect(0, 0, 640, 480)));
+    ASSERT_TRUE(aged());
+    engine->SetDebugMode(false);
+    ASSERT_EQ(sprites->DirtyRects().size(), 1u);
+    EXPECT_EQ(text(sprites->DirtyRects()[0].Rect), text(Rect(0, 0, 640, 480)));
+
+    // At design time only the mode redraws.
+    engine->SetDebugMode(true);
+    ASSERT_TRUE(aged());
+    engine->SetDesigning(true);
+    engine->SetDebugOptions({doFPSCounter});
+    EXPECT_TRUE(sprites->DirtyRects().empty());
+    engine->SetDebugMode(false);
+    EXPECT_EQ(sprites->DirtyRects().size(), 1u);
+    engine->SetDesigning(false);
+}
+
 TEST_F(OverlayTest, AFailingCustomHandlerAbandonsTheFrameAndTheNextOneRuns) {
     startOverlay();
     engine->SetDebugOptions({doFPSCounter, doCustom});
