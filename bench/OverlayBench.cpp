@@ -49,8 +49,9 @@ public:
     TGameEngine* Engine = nullptr;
 };
 
-const TDebugOptionsSet kEveryItem{doFPSCounter, doDebugConsole, doVideoMemStatus, doRAMUsage,
-                                  doSurfaceCount, doSpriteCount,  doSoundBuffers,   doMouseTracking};
+const TDebugOptionsSet kEveryItem{doFPSCounter,   doDebugConsole, doVideoMemStatus,
+                                  doRAMUsage,     doSurfaceCount, doSpriteCount,
+                                  doSoundBuffers, doMouseTracking};
 
 // The form started on a fresh machine, with a sprite under the mouse and ten console lines.
 std::unique_ptr<TOverlayForm> startForm() {
@@ -89,7 +90,8 @@ void gdiTextAlone(benchmark::State& state) {
         "Free video memory : " + FloatToStr(screen->GetFreeVideoMemory() / 1000.0) + " Kb",
         "Total video memory : " + FloatToStr(screen->GetTotalVideoMemory() / 1000.0) + " Kb",
         "RAM Used : " + FloatToStr(double(GetProcessHeapUse().bytes) / 1000.0) + " Kb",
-        "Surfaces : " + IntToStr(screen->GetVideoSurfaceCount()) + "\\" + IntToStr(screen->SurfaceCount()),
+        "Surfaces : " + IntToStr(screen->GetVideoSurfaceCount()) + "\\" +
+            IntToStr(screen->SurfaceCount()),
         "Sprites : 1\\2",
         "Mouse on sprite #1"};
     TFont font;
@@ -150,15 +152,15 @@ void printSummary(const std::map<std::string, double>& us) {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RegisterBenchmark("Frame/NoOverlay",
-                                 [](benchmark::State& s) { frames(s, false, {}); })
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("Frame/OverlayNoItem",
-                                 [](benchmark::State& s) { frames(s, true, {}); })
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("Frame/OverlayEveryItem",
-                                 [](benchmark::State& s) { frames(s, true, kEveryItem); })
-        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Frame/NoOverlay", [](benchmark::State& s) {
+        frames(s, false, {});
+    })->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Frame/OverlayNoItem", [](benchmark::State& s) {
+        frames(s, true, {});
+    })->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Frame/OverlayEveryItem", [](benchmark::State& s) {
+        frames(s, true, kEveryItem);
+    })->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("GdiText/SameLines", gdiTextAlone)->Unit(benchmark::kMicrosecond);
     printSummary(RunRecordedBenchmarks());
     benchmark::Shutdown();

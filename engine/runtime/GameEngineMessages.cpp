@@ -31,7 +31,8 @@ void TGameEngine::ApplicationMessage(MSG& Msg, bool&) {
         if (LOWORD(Msg.wParam) == VK_SNAPSHOT && FAutoScreenshot) FScreenshotPending = true;
     } else if (Msg.message == WM_CHAR) {
         cheatCharacter(char(Msg.wParam & 0xFF));
-    } else if (Msg.message >= WM_MOUSEMOVE && Msg.message <= WM_MOUSEWHEEL && SpriteEngineInstance) {
+    } else if (Msg.message >= WM_MOUSEMOVE && Msg.message <= WM_MOUSEWHEEL &&
+               SpriteEngineInstance) {
         mouseMessage(Msg);
     }
 }
@@ -60,13 +61,28 @@ void TGameEngine::mouseMessage(const MSG& Msg) {
     const int hy = int(y - int64_t(TruncPixel(hit->GetAbsoluteY())));
     const TShiftState none;
     switch (Msg.message) {
-    case WM_MOUSEMOVE: hit->MouseMove(none, hx, hy); break;
-    case WM_LBUTTONDOWN: hit->MouseDown(TMouseButton::mbLeft, none, hx, hy); break;
-    case WM_LBUTTONUP: hit->MouseUp(TMouseButton::mbLeft, none, hx, hy); break;
-    case WM_RBUTTONDOWN: hit->MouseDown(TMouseButton::mbRight, none, hx, hy); break;
-    case WM_RBUTTONUP: hit->MouseUp(TMouseButton::mbRight, none, hx, hy); break;
-    case WM_MBUTTONDOWN: hit->MouseDown(TMouseButton::mbMiddle, none, hx, hy); break;
-    case WM_MBUTTONUP: hit->MouseUp(TMouseButton::mbMiddle, none, hx, hy); break;
-    default: break; // double clicks and the wheel call nothing
+    case WM_MOUSEMOVE:
+        hit->MouseMove(none, hx, hy);
+        break;
+    case WM_LBUTTONDOWN:
+        hit->MouseDown(TMouseButton::mbLeft, none, hx, hy);
+        break;
+    case WM_LBUTTONUP:
+        hit->MouseUp(TMouseButton::mbLeft, none, hx, hy);
+        break;
+    case WM_RBUTTONDOWN:
+        hit->MouseDown(TMouseButton::mbRight, none, hx, hy);
+        break;
+    case WM_RBUTTONUP:
+        hit->MouseUp(TMouseButton::mbRight, none, hx, hy);
+        break;
+    case WM_MBUTTONDOWN:
+        hit->MouseDown(TMouseButton::mbMiddle, none, hx, hy);
+        break;
+    case WM_MBUTTONUP:
+        hit->MouseUp(TMouseButton::mbMiddle, none, hx, hy);
+        break;
+    default:
+        break; // double clicks and the wheel call nothing
     }
 }

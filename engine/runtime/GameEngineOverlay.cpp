@@ -38,7 +38,8 @@ void TGameEngine::drawOverlay() {
         if (smart) sprites->AddDirtyRect(Bounds(left, y, size.cx, size.cy));
         y += size.cy;
     };
-    if (FDebugOptions.Contains(doFPSCounter)) statusLine(FloatToStrF(FFPS, TFloatFormat::ffFixed, 15, 1) + " Fps");
+    if (FDebugOptions.Contains(doFPSCounter))
+        statusLine(FloatToStrF(FFPS, TFloatFormat::ffFixed, 15, 1) + " Fps");
     if (FDebugOptions.Contains(doVideoMemStatus)) {
         statusLine("Free video memory : " + Kilobytes(screen->GetFreeVideoMemory()));
         statusLine("Total video memory : " + Kilobytes(screen->GetTotalVideoMemory()));
@@ -63,7 +64,8 @@ void TGameEngine::drawOverlay() {
         const int top = back->Height() - FConsole->MaxCount() * FLineHeight;
         // The whole block: a line that scrolled up may be shorter than the one drawn there before.
         if (FConsoleChanged && smart)
-            sprites->AddDirtyRect(Rect(0, top, FScreenWidth, top + FConsole->MaxCount() * FLineHeight));
+            sprites->AddDirtyRect(
+                Rect(0, top, FScreenWidth, top + FConsole->MaxCount() * FLineHeight));
         for (int i = 0; i < FConsole->Count(); ++i)
             canvas->TextOut(0, top + i * FLineHeight, FConsole->Strings(i));
         FConsoleChanged = false;

@@ -18,7 +18,9 @@ public:
     void Up(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
         add("up", Sender, int(Button), Shift, X, Y);
     }
-    void Move(TObject* Sender, TShiftState Shift, int X, int Y) { add("move", Sender, -1, Shift, X, Y); }
+    void Move(TObject* Sender, TShiftState Shift, int X, int Y) {
+        add("move", Sender, -1, Shift, X, Y);
+    }
     void watch(TCustomSprite* Sprite, const std::string& Name) {
         names.emplace_back(Sprite, Name);
         Sprite->SetOnMouseDown(Bind<&MouseCalls::Down>(this));
@@ -45,7 +47,8 @@ protected:
         GameEngineTest::SetUp();
         startEngine();
     }
-    TSprite* sprite(double X, double Y, int W, int H, int Z = 0, TContainerSprite* Parent = nullptr) {
+    TSprite* sprite(double X, double Y, int W, int H, int Z = 0,
+                    TContainerSprite* Parent = nullptr) {
         TSprite* s = (Parent ? Parent : sprites->Root())->CreateSprite(nullptr);
         s->SetX(X);
         s->SetY(Y);
@@ -55,7 +58,12 @@ protected:
         return s;
     }
     TCustomSprite* hitAt(int X, int Y, UINT Message = WM_MOUSEMOVE) {
-        MSG msg{screen->Handle(), Message, 0, LPARAM(uint32_t(uint16_t(X)) | uint32_t(uint16_t(Y)) << 16), 0, {}};
+        MSG msg{screen->Handle(),
+                Message,
+                0,
+                LPARAM(uint32_t(uint16_t(X)) | uint32_t(uint16_t(Y)) << 16),
+                0,
+                {}};
         bool handled = false;
         engine->ApplicationMessage(msg, handled);
         EXPECT_FALSE(handled);
@@ -68,19 +76,22 @@ TEST_F(MouseTest, TheSpriteWhoseTruncatedRectangleHoldsThePointIsHit) {
     TSprite* s = sprite(100.7, 50.2, 10, 10);
     s->SetHotSpotX(4); // the hot spot does not shift the rectangle
     TSprite* offScreen = sprite(-20, -20, 10, 10);
-    for (auto [x, y, hit] : {std::tuple{100, 50, true}, {109, 59, true}, {110, 50, false},
-                             {100, 60, false}, {99, 55, false}})
+    for (auto [x, y, hit] : {std::tuple{100, 50, true},
+                             {109, 59, true},
+                             {110, 50, false},
+                             {100, 60, false},
+                             {99, 55, false}})
         EXPECT_EQ(hitAt(x, y), hit ? s : nullptr) << x << "," << y;
     EXPECT_EQ(hitAt(-15, -11), offScreen) << "signed coordinates, used unchanged";
 
     calls.watch(s, "s");
-    for (UINT m : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONUP, WM_MBUTTONDOWN,
-                   WM_MBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK, WM_MOUSEWHEEL,
-                   WM_MOUSEMOVE})
+    for (UINT m :
+         {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONUP, WM_MBUTTONDOWN, WM_MBUTTONUP,
+          WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK, WM_MOUSEWHEEL, WM_MOUSEMOVE})
         hitAt(105, 55, m);
-    EXPECT_EQ(calls.calls, (std::vector<std::string>{"s down b0 5,5", "s up b0 5,5", "s down b1 5,5",
-                                                     "s up b1 5,5", "s down b2 5,5", "s up b2 5,5",
-                                                     "s move 5,5"}));
+    EXPECT_EQ(calls.calls, (std::vector<std::string>{
+                               "s down b0 5,5", "s up b0 5,5", "s down b1 5,5", "s up b1 5,5",
+                               "s down b2 5,5", "s up b2 5,5", "s move 5,5"}));
 }
 
 TEST_F(MouseTest, TheHigherZWinsWhateverTheCreationOrder) {

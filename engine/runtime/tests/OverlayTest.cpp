@@ -122,15 +122,20 @@ TEST_F(OverlayTest, OptionSetsDrawTheirLinesInOrderAtTheRightEdge) {
         std::vector<std::string> lines;
     };
     const std::string fps = "0.0 Fps";
-    const std::string sprites11 = "Sprites : " + IntToStr(sprites->GetVisibleSpriteCount()) +
-                                  "\\" + IntToStr(sprites->GetSpriteCount());
+    const std::string sprites11 = "Sprites : " + IntToStr(sprites->GetVisibleSpriteCount()) + "\\" +
+                                  IntToStr(sprites->GetSpriteCount());
     const std::vector<Row> rows = {
         {"none", {}, false, {}},
         {"sound buffers alone", {doSoundBuffers}, false, {}},
         {"frame rate", {doFPSCounter}, false, {fps}},
-        {"mouse tracking without a sprite under the mouse", {doMouseTracking, doCustom}, false,
+        {"mouse tracking without a sprite under the mouse",
+         {doMouseTracking, doCustom},
+         false,
          {"custom one", "custom two"}},
-        {"mouse tracking", {doMouseTracking}, true, {"Mouse on sprite #" + IntToStr(target->Index())}},
+        {"mouse tracking",
+         {doMouseTracking},
+         true,
+         {"Mouse on sprite #" + IntToStr(target->Index())}},
         {"every status item",
          {doFPSCounter, doVideoMemStatus, doSurfaceCount, doSpriteCount, doSoundBuffers,
           doMouseTracking, doCustom},
@@ -156,7 +161,8 @@ TEST_F(OverlayTest, HeapLineTakesItsPlaceAmongTheStatusLines) {
     engine->SetDebugOptions({doFPSCounter, doRAMUsage, doSurfaceCount});
     const auto expected = frameOverBlue();
     // The heap figure moves from frame to frame: its band is left out of the comparison.
-    const std::vector<int> tops = drawTexts(expected.get(), {"0.0 Fps", "RAM Used : ", surfacesLine()});
+    const std::vector<int> tops =
+        drawTexts(expected.get(), {"0.0 Fps", "RAM Used : ", surfacesLine()});
     const TRect band = Rect(0, tops[1], 640, tops[2]);
     for (TBitmap* bitmap : {expected.get(), shots->last.get()}) {
         bitmap->Canvas()->Brush()->SetColor(clWhite);
@@ -197,7 +203,8 @@ TEST_F(OverlayTest, SmartRefreshMarksTheStatusLinesEveryFrameAndTheConsoleAfterA
     idle();
     const int top = 480 - 10 * engine->LineHeight();
     ASSERT_EQ(sprites->DirtyRects().size(), 1u);
-    EXPECT_EQ(text(sprites->DirtyRects()[0].Rect), text(Rect(0, top, 640, 480))) << "the whole console block";
+    EXPECT_EQ(text(sprites->DirtyRects()[0].Rect), text(Rect(0, top, 640, 480)))
+        << "the whole console block";
     for (int i = 0; i <= sprites->FullAge(); ++i) idle();
     EXPECT_TRUE(sprites->DirtyRects().empty());
 
@@ -210,8 +217,8 @@ TEST_F(OverlayTest, SmartRefreshMarksTheStatusLinesEveryFrameAndTheConsoleAfterA
     std::vector<std::string> marked;
     for (const TDirtyRect& dirty : sprites->DirtyRects()) marked.push_back(text(dirty.Rect));
     EXPECT_THAT(marked, testing::Contains(text(Bounds(640 - fps.cx, 0, fps.cx, fps.cy))));
-    EXPECT_THAT(marked,
-                testing::Contains(text(Bounds(640 - surfaces.cx, fps.cy, surfaces.cx, surfaces.cy))));
+    EXPECT_THAT(marked, testing::Contains(
+                            text(Bounds(640 - surfaces.cx, fps.cy, surfaces.cx, surfaces.cy))));
 }
 
 TEST_F(OverlayTest, AChangedModeOrItemSetRedrawsEverything) {

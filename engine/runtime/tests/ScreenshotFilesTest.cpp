@@ -16,7 +16,9 @@ protected:
         standin::machine::Machine::resetForTest();
         useProgramFolder();
     }
-    void touch(int n) { std::ofstream(programFolder().file("Screen" + ScreenshotNumber(n) + ".bmp")); }
+    void touch(int n) {
+        std::ofstream(programFolder().file("Screen" + ScreenshotNumber(n) + ".bmp"));
+    }
     std::string named(const std::string& name) const {
         return standin::kernel32::windowsPath(programFolder().path()) + "\\" + name;
     }

@@ -62,7 +62,8 @@ TEST_F(ScreenshotTest, FileHoldsTheFrameAsShownAtEveryDepth) {
         EXPECT_EQ(saved.width, 640) << depth;
         EXPECT_EQ(saved.height, 480) << depth;
         EXPECT_TRUE(saved.pixels == shown.pixels) << depth << " bits per pixel";
-        EXPECT_EQ(engine->Console()->Strings(engine->Console()->Count() - 1), "1- Screenshot taken.");
+        EXPECT_EQ(engine->Console()->Strings(engine->Console()->Count() - 1),
+                  "1- Screenshot taken.");
         delete engineForm;
         engineForm = nullptr;
         useProgramFolder();

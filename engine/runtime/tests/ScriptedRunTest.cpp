@@ -21,10 +21,12 @@ protected:
         useProgramFolder();
         // "cheat-codes <code>...": the running engine's codes, reported to the recorder.
         machine->script().registerStep(
-            "cheat-codes", [this](standin::machine::Machine&, const standin::machine::ScriptLine& Line,
-                                  standin::machine::StepState&) {
+            "cheat-codes",
+            [this](standin::machine::Machine&, const standin::machine::ScriptLine& Line,
+                   standin::machine::StepState&) {
                 TGameEngine* engine = GameEngineInstance;
-                for (size_t i = 1; i < Line.words.size(); ++i) engine->CheatCodes()->Add(Line.words[i]);
+                for (size_t i = 1; i < Line.words.size(); ++i)
+                    engine->CheatCodes()->Add(Line.words[i]);
                 engine->SetOnCheatCode(Bind<&CheatRecorder::Cheat>(&recorder));
                 return standin::machine::StepResult::Done;
             });
@@ -46,7 +48,9 @@ TEST_F(ScriptedRunTest, PrintScreenAndCheatCodesThroughTheQueue) {
                   "type \"xAbc\"\n"
                   "press PrintScreen\n"
                   "wait frames 2\n"
-                  "dump screen " + dump + "\n"
+                  "dump screen " +
+                  dump +
+                  "\n"
                   "fault FileCreate 5\n"
                   "answer box OK\n"
                   "press PrintScreen\n"
