@@ -56,7 +56,7 @@ using TDebugOptionsSet = standin::vcl::TSet<TDebugOptions, uint16_t>;
 using TCheatEvent =
     standin::vcl::TMethodEvent<void(standin::vcl::TObject* Sender, const std::string& CheatCode)>;
 using TCustomDebugMsgEvent = standin::vcl::TMethodEvent<void(standin::vcl::TObject* Sender,
-                                                              standin::vcl::TStringList* Messages)>;
+                                                             standin::vcl::TStringList* Messages)>;
 
 class TGameEngine : public standin::vcl::TComponent {
 public:
