@@ -39,10 +39,10 @@ void TGameEngine::ApplicationMessage(MSG& Msg, bool&) {
 
 void TGameEngine::cheatCharacter(char C) {
     if (!AddCheatChar(FCheatBuffer, C) || !FOnCheatCode) return;
-    // By index: a handler may change the list.
+    // By index, and the event read each time: a handler may change the list or the event.
     for (int i = 0; i < FCheatCodes->Count(); ++i) {
         const std::string code = FCheatCodes->Strings(i);
-        if (CheatCodeMatches(FCheatBuffer, code)) FOnCheatCode(this, code);
+        if (CheatCodeMatches(FCheatBuffer, code) && FOnCheatCode) FOnCheatCode(this, code);
     }
 }
 
