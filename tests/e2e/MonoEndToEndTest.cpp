@@ -1,6 +1,7 @@
 // mono, the real executable, on the virtual clock: a scripted key ends it after a known number of
 // refresh cycles, and the display file then holds the values of the last cycle.
-#include "RunProgram.h"
+#include <testing/RunProgram.h>
+#include <testing/TempDir.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The demonstration forms run under an input script: a sprite moved over several frames with
 // smart refresh leaves its old place showing the background, and nothing else changes.
 #include "DemoForms.h"
-#include "ScreenDump.h"
+#include <testing/ScreenDump.h>
 #include "ScreenFormFixture.h"
 
 #include <string>
@@ -69,13 +69,14 @@ TEST_F(DemoRunTest, MovedSpriteLeavesItsOldPlaceRestored) {
         nearColour(shown.at(110, 210), imagePixel(run.Scene->BackgroundImage.get(), 110, 210)))
         << "the old place shows the background";
     int wrong = 0;
-    std::string first;
+    TPoint first{};
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x)
             if (!nearColour(shown.at(x, y), expectedPixel(*run.Scene, x, y)) && wrong++ == 0)
-                first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
-    EXPECT_EQ(wrong, 0) << "pixels unlike the pictures, the first at " << first;
-    if (wrong == 0) std::remove(dump.c_str());
+                first = TPoint{x, y};
+    EXPECT_EQ(wrong, 0) << "pixels unlike the pictures, the first at (" << first.x << ", "
+                        << first.y << ")";
+    if (wrong == 0) std::remove(dump.c_str()); // a failed run leaves the screen to look at
 }
 
 } // namespace

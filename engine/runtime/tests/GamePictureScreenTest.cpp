@@ -3,7 +3,7 @@
 #include "LibraryFile.h"
 #include "PictureFixture.h"
 
-#include "../../../platform/vcl/tests/TempDir.h"
+#include <testing/TempDir.h>
 
 #include <machine/Machine.h>
 

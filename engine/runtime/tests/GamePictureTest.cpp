@@ -2,7 +2,7 @@
 // copies and drawing.
 #include "PictureFixture.h"
 
-#include "../../../platform/vcl/tests/JpegTestImages.h"
+#include <testing/JpegTestImages.h>
 
 #include <vcl/Jpeg.h>
 

@@ -183,6 +183,21 @@ TEST_F(SpriteDrawing, ASystemMemoryPictureIsDrawnOnceForEveryDirtyRectangleClipp
     EXPECT_EQ(at(140, 140), raw(clRed));
 }
 
+TEST_F(SpriteDrawing, AClippedSystemMemoryPictureStaysInsideBothRectangles) {
+    TGamePicture* system = picture(*solidBitmap(100, 100, clRed), pmSystem);
+    system->SetTransparent(false);
+    TSprite* s = sprite(system, 100, 100);
+    s->SetWidth(50);
+    s->SetClip(true);
+    forgetDirty();
+    engine->AddDirtyRect(Rect(90, 90, 120, 120));
+    engine->AddDirtyRect(Rect(140, 140, 200, 200));
+    engine->Render(1);
+    expectPixels({{110, 110, clRed}, {145, 145, clRed}, {149, 199, clRed},
+                  {130, 130, clBackground}, {160, 160, clBackground}, {150, 145, clBackground}},
+                 clRed, "bounds and dirty rectangles");
+}
+
 TEST_F(SpriteDrawing, AVideoMemoryPictureIsDrawnOnceAndItsRectangleGrows) {
     TGamePicture* video = picture(*solidBitmap(100, 100, clRed), pmVideo);
     video->SetTransparent(false);

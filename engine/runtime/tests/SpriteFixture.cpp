@@ -54,8 +54,12 @@ std::string RectText(const TRect& R) {
 
 std::string SpriteEngineTest::dirtyList() const {
     std::string text;
-    for (const TDirtyRect& entry : engine->DirtyRects())
-        text += (text.empty() ? "" : " ") + RectText(entry.Rect) + "@" + std::to_string(entry.Age);
+    for (const TDirtyRect& entry : engine->DirtyRects()) {
+        if (!text.empty()) text += ' ';
+        text += RectText(entry.Rect);
+        text += '@';
+        text += std::to_string(entry.Age);
+    }
     return text;
 }
 

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <map>
 
 using namespace standin::vcl;
 using ::testing::ElementsAre;
@@ -28,10 +29,12 @@ protected:
     uint32_t backPixel(int X, int Y) { return screen->BackBuffer()->GetPixel(X, Y); }
 };
 
-// Collects OnDestroy in order.
+// Collects OnDestroy in order, by the names the sprites were given (the sender is only a
+// TCustomSprite by then).
 struct TDestroyLog : TObject {
+    std::map<TObject*, std::string> nameOf;
     std::vector<std::string> names;
-    void Destroyed(TObject* Sender) { names.push_back(static_cast<TProbeSprite*>(Sender)->name); }
+    void Destroyed(TObject* Sender) { names.push_back(nameOf[Sender]); }
 };
 
 TEST(RectsOverlap, IsStrict) {
@@ -258,8 +261,11 @@ TEST_F(SpriteTree, AHitStopsTheDescentIntoLaterContainersOnly) {
 TEST_F(SpriteTree, AContainerDestroysItsChildrenLastAddedFirst) {
     TDestroyLog destroyed;
     auto* box = new TContainerSprite(root());
-    for (const char* name : {"one", "two", "three"})
-        probe(name, Rect(0, 0, 1, 1), box)->SetOnDestroy(Bind<&TDestroyLog::Destroyed>(&destroyed));
+    for (const char* name : {"one", "two", "three"}) {
+        TProbeSprite* child = probe(name, Rect(0, 0, 1, 1), box);
+        child->SetOnDestroy(Bind<&TDestroyLog::Destroyed>(&destroyed));
+        destroyed.nameOf[child] = name;
+    }
     auto* outer = probe("outer");
     EXPECT_EQ(engine->GetSpriteCount(), 5);
     delete box;
