@@ -34,11 +34,11 @@ std::vector<Box> cellsOf(const TGamePicture& Picture) {
 }
 
 std::unique_ptr<TJPEGImage> solidJpeg(int Width, int Height, uint32_t RGB) {
-    JpegTestImage spec;
-    spec.width = Width;
-    spec.height = Height;
-    spec.colour = [=](int, int) { return RGB; };
-    const std::vector<uint8_t> bytes = encodeJpeg(spec);
+    JpegTestImage image;
+    image.width = Width;
+    image.height = Height;
+    image.colour = [=](int, int) { return RGB; };
+    const std::vector<uint8_t> bytes = encodeJpeg(image);
     TMemoryStream stream;
     stream.WriteBuffer(bytes.data(), int(bytes.size()));
     stream.SetPosition(0);
