@@ -6,6 +6,7 @@
 #include "Test.h"
 #include "ToolGlyphs.h"
 
+#include <GamePicture.h>
 #include <vcl/FormResources.h>
 #include <vcl/Files.h>
 #include <windows.h>

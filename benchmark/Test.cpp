@@ -1,5 +1,6 @@
 #include "Test.h"
 
+#include <GamePicture.h>
 #include <vcl/FormResources.h>
 
 using namespace standin::vcl;
