@@ -56,6 +56,10 @@ inline constexpr TColor clFuchsia = 0xFF00FF;
 inline constexpr TColor clAqua = 0xFFFF00;
 inline constexpr TColor clWhite = 0xFFFFFF;
 
+// Where a transparent graphic takes its key colour from: its own pixels, or a colour it is given.
+enum class TTransparentMode : uint8_t { tmAuto, tmFixed };
+using enum TTransparentMode;
+
 // The COLORREF a colour stands for; system colours are looked up.
 COLORREF ColorToRGB(TColor Color);
 
