@@ -36,8 +36,10 @@ std::vector<Example> documentExamples() {
 }
 
 // The programs that are built, by the name the document gives them.
-const std::map<std::string, std::string> kPrograms = {{"mono", MONO_EXECUTABLE},
-                                                      {"kdtree-demo", KDTREE_DEMO_EXECUTABLE}};
+const std::map<std::string, std::string> kPrograms = {
+    {"mono", MONO_EXECUTABLE},
+    {"kdtree-demo", KDTREE_DEMO_EXECUTABLE},
+    {"Tarnwhistle", TARNWHISTLE_EXECUTABLE}};
 
 // What the script's steps say the run leaves: the files of its dump steps and the exit code
 // of its "expect exit" step.

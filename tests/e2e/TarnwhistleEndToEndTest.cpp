@@ -157,6 +157,8 @@ TEST(TarnwhistleEndToEnd, FourMegabytesOfVideoMemory) {
     const BenchmarkRun r = runBenchmark(
         "tarnwhistle-4mib",
         "set automation.step_timeout_ms 1800000\n"
+        // From 1024 x 768 x 8 the next mode is set without passing through the desktop's.
+        "wait log \"mode 1024x768x8\"\n"
         "wait log \"mode 1024x768x16\"\n"
         "wait frames 5\n"
         "dump screen \"tiles.bmp\"\n" +
@@ -257,7 +259,7 @@ TEST(TarnwhistleEndToEnd, MissingOrTruncatedPicture) {
     for (Picture picture : {Picture::Missing, Picture::Truncated}) {
         const std::string what = picture == Picture::Missing ? "missing" : "truncated";
         const BenchmarkRun r =
-            runBenchmark("tarnwhistle-picture-" + what, shippedScript(), "", picture);
+            runBenchmark("tarnwhistle-picture-" + what, "answer box OK\n" + shippedScript(), "", picture);
         ASSERT_EQ(r.run.exitCode, 0) << what << r.run.output;
         EXPECT_EQ(r.records("box").size(), 1u) << what;
         const std::vector<std::string> lines = r.lines();
