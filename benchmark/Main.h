@@ -38,6 +38,8 @@ public:
     void GameEngine1FPSUPdate(standin::vcl::TObject* Sender);
     void GameEngine1CustomDebugMsg(standin::vcl::TObject* Sender,
                                    standin::vcl::TStringList* Messages);
+    // Writes the test and mode onto the picture, afresh, when it has a surface.
+    void DrawTestLabel();
 
     // The measurement's state.
     bool HeaderWritten = false;
@@ -51,8 +53,6 @@ public:
     int32_t VideoMemory = 0;
 
 private:
-    // Writes the test and mode onto the picture, afresh, when it has a surface.
-    void DrawTestLabel();
     // Sets up mode ModeIndex for test TestIndex; false when it could not be measured, its line
     // written.
     bool SetUpMode();
