@@ -40,6 +40,9 @@ public:
                                    standin::vcl::TStringList* Messages);
     // Writes the test and mode onto the picture, afresh, when it has a surface.
     void DrawTestLabel();
+    // Sets up mode ModeIndex for test TestIndex; false when it could not be measured, its line
+    // written.
+    bool SetUpMode();
 
     // The measurement's state.
     bool HeaderWritten = false;
@@ -53,9 +56,6 @@ public:
     int32_t VideoMemory = 0;
 
 private:
-    // Sets up mode ModeIndex for test TestIndex; false when it could not be measured, its line
-    // written.
-    bool SetUpMode();
     void EndRun();
 };
 
