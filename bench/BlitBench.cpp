@@ -1,7 +1,7 @@
 // The blitters against memcpy/memset of the same bytes and against SDL2's software blits (its
 // colour-key blit plain and RLE-accelerated), at the display sizes and depths the programs use.
 // After the usual table it prints one line of time ratios per case, each beside its goal.
-#include "MedianReporter.h"
+#include "RecordingReporter.h"
 #include <ddraw/blit/Blitter.h>
 
 #include <SDL.h>
@@ -10,11 +10,10 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -195,7 +194,7 @@ const Column kColumns[] = {
     {"keyed us", "16x16-keyed", "ours", nullptr, nullptr, 0, 0},
 };
 
-void printSummary(const std::vector<std::unique_ptr<Case>>& cases, const MedianReporter& times) {
+void printSummary(const std::vector<std::unique_ptr<Case>>& cases, const std::map<std::string, double>& times) {
     std::printf(
         "\nProcessor-time ratios, medians of the repetitions; below each, its goal (at most, '<' "
         "below; 24 bpp's after '/'); '!' marks a missed goal. keyed/rle is ours against "
@@ -218,9 +217,9 @@ void printSummary(const std::vector<std::unique_ptr<Case>>& cases, const MedianR
         const int bits = k->depth.format.bitsPerPixel;
         std::printf("%2dbpp %4dx%-4d", bits, k->size.width, k->size.height);
         for (const Column& c : kColumns) {
-            const double x = times.median(k->name(c.operation, c.who));
+            const double x = RecordedTime(times, k->name(c.operation, c.who));
             const double y =
-                c.yardstick ? times.median(k->name(c.yardstickOperation, c.yardstick)) : 1;
+                c.yardstick ? RecordedTime(times, k->name(c.yardstickOperation, c.yardstick)) : 1;
             if (x < 0 || y <= 0) {
                 std::printf("%13s", "-");
                 continue;
@@ -246,10 +245,7 @@ int main(int argc, char** argv) {
             cases.push_back(std::make_unique<Case>(depth, size));
             registerCase(*cases.back());
         }
-    MedianReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Color
-                                                  : benchmark::ConsoleReporter::OO_None);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    printSummary(cases, reporter);
+    printSummary(cases, RunRecordedBenchmarks());
     benchmark::Shutdown();
     return 0;
 }

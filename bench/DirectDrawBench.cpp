@@ -2,7 +2,7 @@
 // to the blitter engine doing the same work, for a 16x16 tile and a full 640x480 copy at each
 // depth, on the real and on the virtual clock: the difference is what the interface layer costs.
 // After the usual table it prints one line per depth and clock, each call beside its goal.
-#include "MedianReporter.h"
+#include "RecordingReporter.h"
 #include "PixelFormats.h"
 #include <ddraw/blit/Blitter.h>
 
@@ -13,10 +13,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <map>
 #include <random>
 #include <string>
-
-#include <unistd.h>
 
 namespace {
 
@@ -128,7 +127,7 @@ IDirectDraw2* directDrawOn(const char* clock) {
     return dd;
 }
 
-void printSummary(const MedianReporter& times) {
+void printSummary(const std::map<std::string, double>& times) {
     struct Column {
         const char* title;
         const char* operation;
@@ -158,7 +157,8 @@ void printSummary(const MedianReporter& times) {
         for (int bits : kDepths) {
             std::printf("%2dbpp %-9s", bits, clock);
             for (const Column& c : columns) {
-                const double us = times.median(nameOf(c.operation, c.size, bits, c.who, clock));
+                const double us =
+                    RecordedTime(times, nameOf(c.operation, c.size, bits, c.who, clock));
                 if (us < 0)
                     std::printf("%12s", "-");
                 else
@@ -173,16 +173,15 @@ void printSummary(const MedianReporter& times) {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    MedianReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Color
-                                                  : benchmark::ConsoleReporter::OO_None);
+    std::map<std::string, double> times;
     // One machine at a time: the calls of each clock run on a machine of their own.
     for (const char* clock : kClocks) {
         IDirectDraw2* dd = directDrawOn(clock);
         for (int bits : kDepths) registerDepth(dd, bits, clock);
-        benchmark::RunSpecifiedBenchmarks(&reporter);
+        times.merge(RunRecordedBenchmarks());
         benchmark::ClearRegisteredBenchmarks();
     }
-    printSummary(reporter);
+    printSummary(times);
     benchmark::Shutdown();
     return 0;
 }

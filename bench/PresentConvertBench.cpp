@@ -1,6 +1,6 @@
 // The SDL host's conversion of a 1024x768 frame at each depth, next to a memcpy of the converted
 // frame's bytes. After the usual table it prints each depth's time beside its goal.
-#include "MedianReporter.h"
+#include "RecordingReporter.h"
 
 #include <host/Convert.h>
 
@@ -8,11 +8,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -72,16 +71,14 @@ BENCHMARK(BM_MemcpyOfAFrame)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    MedianReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Color
-                                                  : benchmark::ConsoleReporter::OO_None);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const std::map<std::string, double> times = RunRecordedBenchmarks();
     std::printf("\nA %dx%d frame's conversion in ms of processor time, the median of the "
                 "repetitions, and its ratio "
                 "to memcpy of the converted bytes; goal: at most %.2f ms ('!' marks a miss)\n",
                 kWidth, kHeight, kGoalMs);
-    const double memcpyUs = reporter.median("BM_MemcpyOfAFrame");
+    const double memcpyUs = RecordedTime(times, "BM_MemcpyOfAFrame");
     for (int bits : kDepths) {
-        const double us = reporter.median("BM_PresentConversion/" + std::to_string(bits));
+        const double us = RecordedTime(times, "BM_PresentConversion/" + std::to_string(bits));
         if (us < 0) continue;
         std::printf("%2d bpp %8.3f%c %6.2f x memcpy\n", bits, us / 1000,
                     us / 1000 > kGoalMs ? '!' : ' ', memcpyUs > 0 ? us / memcpyUs : 0.0);

@@ -1,6 +1,8 @@
 #pragma once
-// The console reporter that also keeps the time per iteration of every benchmark for a summary:
-// the shortest of its repetitions, the one least disturbed by other work on the machine.
+// The console reporter that also keeps the time per iteration of every repetition of every
+// benchmark for a summary. The figure is the median processor time of the repetitions: processor
+// time leaves out the waits for a processor on a machine shared with other work, and the median
+// is steady against the odd disturbed repetition.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,17 +15,27 @@
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     using ConsoleReporter::ConsoleReporter;
-    std::map<std::string, double> microseconds;
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                const auto [entry, first] =
-                    microseconds.emplace(run.benchmark_name(), run.GetAdjustedRealTime());
-                if (!first) entry->second = std::min(entry->second, run.GetAdjustedRealTime());
-            }
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                repetitions_[run.benchmark_name()].push_back(run.GetAdjustedCPUTime());
         ConsoleReporter::ReportRuns(runs);
     }
+
+    // The median of each benchmark's repetitions, in the benchmark's unit.
+    std::map<std::string, double> medians() const {
+        std::map<std::string, double> result;
+        for (auto [name, times] : repetitions_) {
+            std::sort(times.begin(), times.end());
+            const size_t n = times.size();
+            result[name] = n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+        }
+        return result;
+    }
+
+private:
+    std::map<std::string, std::vector<double>> repetitions_;
 };
 
 // Runs the registered benchmarks through a recording reporter, coloured on a terminal, and
@@ -32,5 +44,11 @@ inline std::map<std::string, double> RunRecordedBenchmarks() {
     RecordingReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Color
                                                      : benchmark::ConsoleReporter::OO_None);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    return reporter.microseconds;
+    return reporter.medians();
+}
+
+// The recorded time of name, or a negative value when it did not run.
+inline double RecordedTime(const std::map<std::string, double>& times, const std::string& name) {
+    const auto found = times.find(name);
+    return found == times.end() ? -1 : found->second;
 }

@@ -1,3 +1,10 @@
+# The tests of a library see its private src/ folder, as the library itself does.
+function(standin_see_private_folder name)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/src)
+        target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+    endif()
+endfunction()
+
 # standin_add_test(<name> SOURCES <files...> LIBS <targets...> [X_SCREEN])
 # One GoogleTest executable; every test runs headless on the virtual clock. X_SCREEN: its tests
 # open windows and read them back from the X server's screen, so they run one at a time.
@@ -5,6 +12,7 @@ function(standin_add_test name)
     cmake_parse_arguments(ARG "X_SCREEN" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+    standin_see_private_folder(${name})
     set(screen)
     if(ARG_X_SCREEN)
         set(screen RESOURCE_LOCK x_screen)
@@ -28,6 +36,7 @@ function(standin_add_fuzzer name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    standin_see_private_folder(${name})
     add_test(NAME ${name}
         COMMAND ${name} -runs=0 -timeout=10 -rss_limit_mb=2048
                 -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/${name}- ${ARG_CORPUS})

@@ -1,6 +1,6 @@
 #include "MonoDisplay.h"
 
-#include <machine/Machine.h>
+#include <testing/MachineBoot.h>
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,7 @@ namespace {
 class MonoDisplayTest : public testing::Test {
 protected:
     void SetUp() override {
-        standin::machine::Machine::resetForTest().profile().set("mda.file",
-                                                       testing::TempDir() + "/mono-unit.bin");
+        bootMachine({{"mda.file", testing::TempDir() + "/mono-unit.bin"}});
         mono.cells = screen.data();
     }
 

@@ -2,7 +2,8 @@
 // full-screen set-up and in a window, through lost surfaces, a display taken away and a focus
 // loss, and its refused first starts. The dumps of the display are read back and the scene
 // looked for in them.
-#include "RunProgram.h"
+#include <testing/RunProgram.h>
+#include <testing/TempDir.h>
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
 // kdtree-demo, the real executable, headless on the virtual clock: scripted keys and mouse, its
 // screen dumps and event log checked.
-#include "CubeKdFile.h"
-#include "RunProgram.h"
-#include "ScreenDump.h"
+#include <testing/CubeKdFile.h>
+#include <testing/RunProgram.h>
+#include <testing/TempDir.h>
+#include <testing/ScreenDump.h>
 
 #include <gtest/gtest.h>
 

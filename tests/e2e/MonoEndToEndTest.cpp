@@ -1,6 +1,7 @@
 // mono, the real executable, on the virtual clock: a scripted key ends it after a known number of
 // refresh cycles, and the display file then holds the values of the last cycle.
-#include "RunProgram.h"
+#include <testing/RunProgram.h>
+#include <testing/TempDir.h>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,25 @@ TEST(MonoEndToEnd, UnreadBytesOnStandardInputAreAWaitingKey) {
     const MonoResult r = runMono("piped", "", folder + "/keys");
     EXPECT_EQ(r.run.exitCode, 0) << r.run.output;
     EXPECT_EQ(r.screen.bytes, std::string(4000, '\0'));
+}
+
+TEST(MonoEndToEnd, TheExitIsCheckedAgainstWhatTheScriptExpects) {
+    const struct {
+        const char* name;
+        const char* script;
+        int exitCode;
+        const char* logged;
+    } rows[] = {
+        {"expected", "console-key\nexpect exit 0\n", 0, "exit 0 as expected"},
+        {"unexpected", "console-key\nexpect exit 3\n", 99, "exit 0 instead of 3"},
+        {"early", "console-key\nwait ms 5000\n", 99, "program ended at line 2"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const MonoResult r = runMono(std::string("exit-") + row.name, row.script);
+        EXPECT_EQ(r.run.exitCode, row.exitCode) << r.run.output;
+        EXPECT_NE(r.log.find(row.logged), std::string::npos) << r.log;
+    }
 }
 
 TEST(MonoEndToEnd, AScriptStepItCannotCarryOutEndsTheRunNamingTheLine) {

@@ -1,7 +1,8 @@
 // mono, the real executable, with the SDL host under an X server: the monochrome display appears in
 // a window of its own, read back from the X server. Its watch names look as the cells say: the
 // same cells drawn by the monitor's picture in this process match the window pixel for pixel.
-#include "RunProgram.h"
+#include <testing/RunProgram.h>
+#include <testing/TempDir.h>
 
 #include <mda/MdaPicture.h>
 

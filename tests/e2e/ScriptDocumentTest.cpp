@@ -1,6 +1,7 @@
 // Every example of the input script's document, run against the real program it names: it ends
 // as its script expects, and the files its dump steps name are written.
-#include "RunProgram.h"
+#include <testing/RunProgram.h>
+#include <testing/TempDir.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // The input script starts before the program's own code: its opening steps reach the program's
 // start-up, and steps that need the program's window wait for it.
-#include "RunProgram.h"
+#include <testing/RunProgram.h>
+#include <testing/TempDir.h>
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <kernel32/Paths.h>
 
-#include "../../../platform/vcl/tests/TempDir.h"
+#include <testing/TempDir.h>
 
 #include <vcl/DesignIntf.h>
 #include <vcl/SysUtils.h>

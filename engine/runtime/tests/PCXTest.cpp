@@ -1,4 +1,4 @@
-#include "../../../platform/vcl/tests/TempDir.h"
+#include <testing/TempDir.h>
 #include "PCX.h"
 #include "PcxImages.h"
 

@@ -2,7 +2,7 @@
 #include "LibraryFile.h"
 #include "PackedFilePicker.h"
 
-#include "../../../platform/vcl/tests/TempDir.h"
+#include <testing/TempDir.h>
 
 #include <vcl/SysUtils.h>
 

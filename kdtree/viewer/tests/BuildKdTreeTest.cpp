@@ -1,6 +1,6 @@
 #include "BuildKdTree.h"
 
-#include "CubeKdFile.h"
+#include <testing/CubeKdFile.h>
 #include "FakeModelBuffer.h"
 #include "Document.h"
 #include "KdFile.h"

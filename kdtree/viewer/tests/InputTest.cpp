@@ -142,6 +142,48 @@ TEST_F(InputTest, TheLeftButtonTurnsTheRightButtonMovesAndReleaseShowsTheCursorI
     }
 }
 
+TEST_F(InputTest, TheCursorLeavesTheWindowWhereItCrossesTheEdgeOrStopsThere) {
+    RECT client;
+    GetClientRect(window, &client);
+    const int right = client.right - 1, bottom = client.bottom - 1;
+    const struct {
+        const char* name;
+        int maximized, shown, dx, dy;
+        bool leaves;
+        int x, y; // the cursor after the move; where the system cursor goes when it leaves
+    } rows[] = {
+        {"maximized, past the side", 1, 1, 400, 0, false, right, 100},
+        {"maximized, past the bottom", 1, 1, 0, 300, true, 100, 400},
+        {"maximized, past the corner", 1, 1, 400, 300, true, 500, 400},
+        {"maximized, steering past the top", 1, 0, 0, -120, true, 100, -20},
+        {"shown, past the side", 0, 1, 400, 0, true, 500, 100},
+        {"steering, past the corner", 0, 0, 400, 300, false, right, bottom},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        g_Maximized = row.maximized;
+        g_ShowCursor = row.shown;
+        g_Active = 1;
+        AcquireInputDevices(window);
+        g_CursorX = g_CursorY = 100;
+        SetCursorPos(0, 0);
+        UpdateCursorPosition(window, row.dx, row.dy);
+        EXPECT_EQ(g_Active, row.leaves ? 0 : 1);
+        POINT cursor{};
+        GetCursorPos(&cursor);
+        if (row.leaves) {
+            POINT at{row.x, row.y};
+            ClientToScreen(window, &at);
+            EXPECT_EQ(cursor.x, at.x);
+            EXPECT_EQ(cursor.y, at.y);
+        } else {
+            EXPECT_EQ(g_CursorX, row.x);
+            EXPECT_EQ(g_CursorY, row.y);
+            EXPECT_EQ(cursor.x, 0) << "the system cursor stays";
+        }
+    }
+}
+
 TEST_F(InputTest, ADeviceNotAcquiredIsAcquiredAndReadAgain) {
     for (const HRESULT lost : {DIERR_NOTACQUIRED, DIERR_INPUTLOST})
         for (const char* device : {"keyboard", "mouse"}) {

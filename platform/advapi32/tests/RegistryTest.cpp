@@ -1,4 +1,5 @@
 #include <machine/Machine.h>
+#include <testing/MachineBoot.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -20,8 +21,8 @@ TEST(Registry, ByDefaultTheKeyDoesNotExist) {
 }
 
 TEST(Registry, ValuesComeFromTheProfileWithoutRegardToCase) {
-    Machine& m = Machine::resetForTest();
-    m.profile().set("registry.HKLM\\SOFTWARE\\directx\\dx6sdk samples path", "C:\\sdk\\samples");
+    Machine& m = bootMachine(
+        {{"registry.HKLM\\SOFTWARE\\directx\\dx6sdk samples path", "C:\\sdk\\samples"}});
     HKEY key = nullptr;
     ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, KEY_READ, &key), ERROR_SUCCESS);
     EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software", 0, KEY_READ, &key), ERROR_SUCCESS);
@@ -52,8 +53,7 @@ TEST(Registry, ValuesComeFromTheProfileWithoutRegardToCase) {
 }
 
 TEST(Registry, WritesAndInjectedFailuresAreRefused) {
-    Machine& m = Machine::resetForTest();
-    m.profile().set("registry.HKEY_LOCAL_MACHINE\\Software\\DirectX\\x", "1");
+    Machine& m = bootMachine({{"registry.HKEY_LOCAL_MACHINE\\Software\\DirectX\\x", "1"}});
     HKEY key = nullptr;
     EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, KEY_WRITE, &key), ERROR_ACCESS_DENIED);
     m.faults().failNext("RegOpenKeyExA", ERROR_ACCESS_DENIED);
@@ -63,7 +63,7 @@ TEST(Registry, WritesAndInjectedFailuresAreRefused) {
 
 TEST(Registry, OpenKeysAreForgottenWithTheMachine) {
     const auto openTwice = [] {
-        Machine::resetForTest().profile().set("registry.HKLM\\Software\\DirectX\\x", "1");
+        bootMachine({{"registry.HKLM\\Software\\DirectX\\x", "1"}});
         HKEY first = nullptr, second = nullptr;
         EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, KEY_READ, &first), ERROR_SUCCESS);
         EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, KEY_READ, &second), ERROR_SUCCESS);

@@ -1,8 +1,8 @@
 // The open and save dialogs: answered and cancelled, the prompts their flags ask for, what
 // they write back, the current directory, and the dialog's own listing.
-#include "UiFixture.h"
+#include <testing/UiTest.h>
 
-#include "../src/FileNames.h"
+#include "FileNames.h"
 
 #include <commdlg.h>
 #include <kernel32/Paths.h>

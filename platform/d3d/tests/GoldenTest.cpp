@@ -1,5 +1,7 @@
-#include "Golden.h"
+#include "Canvas.h"
 #include "ViewerScene.h"
+
+#include <testing/Golden.h>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +169,8 @@ TEST(Golden, SmallRendersMatchTheirImages) {
         Canvas canvas(size, size);
         canvas.clear(0x555555, 1);
         c.draw(canvas);
-        EXPECT_TRUE(matchesGolden(canvas, c.name)) << c.name;
+        EXPECT_TRUE(
+            matchesGolden(canvas.picture(), std::string(GOLDEN_DIR) + "/" + c.name + ".bmp"))
+            << c.name;
     }
 }

@@ -1,10 +1,10 @@
-#include <machine/Machine.h>
+#include <testing/MachineBoot.h>
 #include <winbase.h>
 
 #include <gtest/gtest.h>
 
 TEST(Drives, TypesComeFromTheProfilesDriveList) {
-    standin::machine::Machine::resetForTest().profile().set("drives", "C:fixed:/;d:cdrom:;E:removable:/mnt");
+    bootMachine({{"drives", "C:fixed:/;d:cdrom:;E:removable:/mnt"}});
     EXPECT_EQ(GetDriveTypeA("C:"), UINT(DRIVE_FIXED));
     EXPECT_EQ(GetDriveTypeA("D:\\"), UINT(DRIVE_CDROM));
     EXPECT_EQ(GetDriveTypeA("e:"), UINT(DRIVE_REMOVABLE));

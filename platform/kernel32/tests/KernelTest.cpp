@@ -1,5 +1,6 @@
 // Windows paths on the host, drives, the environment, memory status.
 #include <machine/Machine.h>
+#include <testing/MachineBoot.h>
 #include <kernel32/Paths.h>
 #include <windows.h>
 
@@ -104,7 +105,7 @@ TEST(Environment, TheProfileOverlaysTheHostEnvironment) {
 }
 
 TEST(Locale, TheDecimalSeparatorComesFromTheProfile) {
-    standin::machine::Machine::resetForTest().profile().set("locale.decimal_separator", ",");
+    bootMachine({{"locale.decimal_separator", ","}});
     char buffer[4] = {};
     EXPECT_EQ(GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, nullptr, 0), 2);
     EXPECT_EQ(GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, buffer, sizeof buffer), 2);
@@ -116,8 +117,7 @@ TEST(Locale, TheDecimalSeparatorComesFromTheProfile) {
 }
 
 TEST(MemoryStatus, PhysicalMemoryComesFromTheProfileAndTheOldRecordCapsIt) {
-    standin::machine::Machine& m = standin::machine::Machine::resetForTest();
-    m.profile().set("memory.physical", "66584576");
+    standin::machine::Machine& m = bootMachine({{"memory.physical", "66584576"}});
     MEMORYSTATUS status{};
     GlobalMemoryStatus(&status);
     EXPECT_EQ(status.dwTotalPhys, 66584576u);

@@ -3,6 +3,7 @@
 #include "mda/MdaText.h"
 
 #include <machine/Machine.h>
+#include <testing/MachineBoot.h>
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ std::string readFile(const std::string& path) {
 TEST(MdaTextMemory, CellsAreTheSharedFileAndStayAfterUse) {
     const std::string path = testing::TempDir() + "/mda-test.bin";
     std::remove(path.c_str());
-    standin::machine::Machine::resetForTest().profile().set("mda.file", path);
+    bootMachine({{"mda.file", path}});
 
     uint16_t* cells = MdaTextMemory();
     EXPECT_EQ(cells, MdaTextMemory());
@@ -87,7 +88,7 @@ TEST(MdaPicture, CellsOfNineByFourteenInThePhosphorsColoursAsTheAttributesSay) {
     for (int y = 0; y < MdaPicture::kCellHeight; ++y)
         EXPECT_EQ(p[y * MdaPicture::kWidth + 9 * 7 + 4], 0u) << "a cell of 0 stays dark";
 
-    standin::machine::Machine::resetForTest().profile().set("mda.phosphor", "amber");
+    bootMachine({{"mda.phosphor", "amber"}});
     MdaPicture amber;
     amber.draw(cells);
     EXPECT_EQ(amber.pixels()[0 * MdaPicture::kWidth + 3 * 9], 0xC88000u) << "reverse, amber";

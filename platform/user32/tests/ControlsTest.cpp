@@ -1,6 +1,6 @@
 // The standard controls as a program and its user drive them: messages from the program,
 // clicks and keys from the user, and the notifications the parent gets.
-#include "UiFixture.h"
+#include <testing/UiTest.h>
 
 #include <commctrl.h>
 #include <user32/Toolbars.h>

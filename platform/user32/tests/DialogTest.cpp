@@ -1,7 +1,7 @@
 // Dialogs from templates: their controls laid out in dialog units, the dialog procedure's
 // protocol, the modal run with its owner disabled, the keys of the dialog manager, combo boxes
 // driven by messages and by the script, and what happens when nobody answers.
-#include "UiFixture.h"
+#include <testing/UiTest.h>
 
 #include <user32/WindowTree.h>
 

@@ -1,6 +1,6 @@
 // The text model of edit controls: line ends kept as pairs, the caret never inside one, the
 // limit on growth.
-#include "../src/controls/EditText.h"
+#include "controls/EditText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Keyboard and mouse input as posted messages: targets, parameters, characters, capture,
 // activation by clicks, double clicks, the cursor, and the script's keys and clicks.
-#include "WindowTestSupport.h"
+#include <testing/WindowTest.h>
 
 #include <machine/Keys.h>
 

@@ -1,6 +1,6 @@
 // Menus and accelerators: item states, the menu loop with its messages driven by the mouse, the
 // keyboard and the script, and accelerator keys turned into commands.
-#include "UiFixture.h"
+#include <testing/UiTest.h>
 
 #include <machine/Script.h>
 

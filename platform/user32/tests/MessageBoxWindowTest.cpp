@@ -1,5 +1,5 @@
 // Message boxes as windows: modal over their owner, Enter and Escape, and the text's lines.
-#include "UiFixture.h"
+#include <testing/UiTest.h>
 
 #include <user32/WindowTree.h>
 

@@ -1,5 +1,5 @@
 // Invalidation, WM_PAINT, validation, and what windows may draw on.
-#include "WindowTestSupport.h"
+#include <testing/WindowTest.h>
 
 #include <user32/WindowRegion.h>
 

@@ -1,5 +1,5 @@
 // Styles, the taskbar, placement, and moving and sizing with the mouse.
-#include "WindowTestSupport.h"
+#include <testing/WindowTest.h>
 
 #include <user32/WindowTree.h>
 

@@ -1,6 +1,6 @@
 // The queue: what PeekMessageA and GetMessageA take in which order, WM_QUIT, timers on the
 // virtual clock.
-#include "WindowTestSupport.h"
+#include <testing/WindowTest.h>
 
 #include <user32/WindowTree.h>
 

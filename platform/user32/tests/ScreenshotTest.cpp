@@ -2,9 +2,9 @@
 // dialog with a group box and a message box, each the whole desktop written as a BMP into the
 // build folder (look at them to judge legibility). The test checks that each picture is made
 // and shows more than a few colours.
-#include "UiFixture.h"
+#include <testing/UiTest.h>
 
-#include "../src/controls/AreaDC.h"
+#include "controls/AreaDC.h"
 
 #include <gdi/BmpCodec.h>
 #include <user32/WindowRegion.h>

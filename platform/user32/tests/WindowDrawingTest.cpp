@@ -1,6 +1,6 @@
 // Drawing through window DCs: what BeginPaint's and GetDC's contexts may touch, the default
 // erase, the cursor image, the caption.
-#include "WindowTestSupport.h"
+#include <testing/WindowTest.h>
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The messages windows get, in the order they get them, from creation to destruction.
-#include "WindowTestSupport.h"
+#include <testing/WindowTest.h>
 
 #include <user32/WindowTree.h>
 

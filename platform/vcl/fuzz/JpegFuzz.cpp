@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the JPEG decoder, both output kinds.
-#include "../src/graphics/JpegDecoder.h"
+#include "graphics/JpegDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     standin::machine::Image image;

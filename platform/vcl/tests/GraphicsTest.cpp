@@ -1,5 +1,5 @@
-#include "JpegTestImages.h"
-#include "TempDir.h"
+#include <testing/JpegTestImages.h>
+#include <testing/TempDir.h>
 
 #include <machine/Machine.h>
 #include <kernel32/Paths.h>

@@ -1,5 +1,5 @@
-#include "../src/graphics/JpegDecoder.h"
-#include "JpegTestImages.h"
+#include "graphics/JpegDecoder.h"
+#include <testing/JpegTestImages.h>
 
 #include <gtest/gtest.h>
 

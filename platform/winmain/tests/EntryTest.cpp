@@ -1,6 +1,7 @@
 // A GUI program through the platform's entry, headless, driven by its input script: the exit
 // code, what the script expects, and a run that can never go on.
-#include "RunProgram.h"
+#include <testing/RunProgram.h>
+#include <testing/TempDir.h>
 
 #include <gtest/gtest.h>
 

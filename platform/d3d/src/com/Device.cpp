@@ -319,7 +319,8 @@ HRESULT WINAPI Device::SetRenderState(D3DRENDERSTATETYPE dwRenderStateType, DWOR
     render_ = changed;
     renderStates_[dwRenderStateType] = dwRenderState;
     log_.push_back(
-        {standin::d3d::D3DStateChange::Kind::Render, DWORD(dwRenderStateType), dwRenderState, {}});
+        {standin::d3d::D3DStateChange::Kind::Render, DWORD(dwRenderStateType), dwRenderState, {},
+         nullptr});
     return D3D_OK;
 }
 
@@ -345,7 +346,8 @@ HRESULT WINAPI Device::SetLightState(D3DLIGHTSTATETYPE dwLightStateType, DWORD d
         return DDERR_INVALIDPARAMS;
     }
     log_.push_back(
-        {standin::d3d::D3DStateChange::Kind::Light, DWORD(dwLightStateType), dwLightState, {}});
+        {standin::d3d::D3DStateChange::Kind::Light, DWORD(dwLightStateType), dwLightState, {},
+         nullptr});
     return D3D_OK;
 }
 
@@ -361,7 +363,8 @@ HRESULT WINAPI Device::SetTransform(D3DTRANSFORMSTATETYPE dtstTransformStateType
     if (!slot) return DDERR_INVALIDPARAMS;
     *slot = toMatrix(*lpD3DMatrix);
     log_.push_back(
-        {standin::d3d::D3DStateChange::Kind::Transform, DWORD(dtstTransformStateType), 0, *lpD3DMatrix});
+        {standin::d3d::D3DStateChange::Kind::Transform, DWORD(dtstTransformStateType), 0,
+         *lpD3DMatrix, nullptr});
     return D3D_OK;
 }
 
@@ -493,6 +496,7 @@ HRESULT WINAPI Device::SetTexture(DWORD dwStage, LPDIRECT3DTEXTURE2 lpTexture) {
     if (texture) texture->AddRef();
     if (texture_) texture_->Release();
     texture_ = texture;
+    log_.push_back({standin::d3d::D3DStateChange::Kind::Texture, dwStage, 0, {}, lpTexture});
     return D3D_OK;
 }
 
@@ -512,6 +516,8 @@ HRESULT WINAPI Device::SetTextureStageState(DWORD dwStage, D3DTEXTURESTAGESTATET
     if (!applyStageState(changed, dwState, dwValue)) return DDERR_INVALIDPARAMS;
     render_.stage = changed;
     stageStates_[dwState] = dwValue;
+    log_.push_back(
+        {standin::d3d::D3DStateChange::Kind::TextureStage, DWORD(dwState), dwValue, {}, nullptr});
     return D3D_OK;
 }
 

@@ -55,9 +55,12 @@ TEST_F(DeviceTest, LogsTheStatesItAcceptsInOrder) {
     EXPECT_EQ(device->SetTransform(D3DTRANSFORMSTATE_WORLD, &world), D3D_OK);
     EXPECT_EQ(device->SetLightState(D3DLIGHTSTATE_AMBIENT, 0x50505050), D3D_OK);
     EXPECT_EQ(device->SetLightState(D3DLIGHTSTATE_MATERIAL, 9), D3DERR_INVALIDMATERIALHANDLE);
+    EXPECT_EQ(device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1), D3D_OK);
+    EXPECT_EQ(device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_MODULATE), DDERR_INVALIDPARAMS);
+    EXPECT_EQ(device->SetTexture(0, nullptr), D3D_OK);
 
     const std::vector<standin::d3d::D3DStateChange>& log = *standin::d3d::deviceStateLog(device);
-    ASSERT_EQ(log.size(), 3u);
+    ASSERT_EQ(log.size(), 5u);
     using Kind = standin::d3d::D3DStateChange::Kind;
     EXPECT_EQ(log[0].kind, Kind::Render);
     EXPECT_EQ(log[0].state, DWORD(D3DRENDERSTATE_CULLMODE));
@@ -66,6 +69,11 @@ TEST_F(DeviceTest, LogsTheStatesItAcceptsInOrder) {
     EXPECT_EQ(log[1].matrix._42, -200.0f);
     EXPECT_EQ(log[2].kind, Kind::Light);
     EXPECT_EQ(log[2].value, 0x50505050u);
+    EXPECT_EQ(log[3].kind, Kind::TextureStage);
+    EXPECT_EQ(log[3].state, DWORD(D3DTSS_COLOROP));
+    EXPECT_EQ(log[3].value, DWORD(D3DTOP_SELECTARG1));
+    EXPECT_EQ(log[4].kind, Kind::Texture);
+    EXPECT_EQ(log[4].texture, nullptr);
 }
 
 TEST_F(DeviceTest, ScenesDoNotNestAndNeedATarget) {

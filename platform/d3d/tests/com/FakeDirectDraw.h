@@ -3,7 +3,7 @@
 #include <d3d.h>
 #include <d3d/Parts.h>
 
-#include "../doubles/RefusingDirectDraw.h"
+#include "RefusingDirectDraw.h"
 
 #include <array>
 #include <cstdint>

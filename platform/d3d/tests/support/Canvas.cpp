@@ -38,6 +38,14 @@ uint32_t Canvas::depthWord(int x, int y) const {
     return word;
 }
 
+ScreenDump Canvas::picture() const {
+    ScreenDump dump{width(), height(), {}};
+    dump.pixels.reserve(size_t(width()) * size_t(height()));
+    for (int y = 0; y < height(); ++y)
+        for (int x = 0; x < width(); ++x) dump.pixels.push_back(rgb(x, y));
+    return dump;
+}
+
 int Canvas::countOtherThan(uint32_t colour) const {
     int count = 0;
     for (int y = 0; y < height(); ++y)

@@ -1,5 +1,6 @@
 #pragma once
 #include <d3d/raster/Draw.h>
+#include <testing/ScreenDump.h>
 
 #include <cstdint>
 #include <vector>
@@ -19,6 +20,8 @@ public:
     // The pixel as 0x00RRGGBB (8-bit targets through the palette), the raw depth word.
     uint32_t rgb(int x, int y) const;
     uint32_t depthWord(int x, int y) const;
+    // The whole target as 0x00RRGGBB, for golden images.
+    ScreenDump picture() const;
     // Pixels that are not the given colour.
     int countOtherThan(uint32_t rgb) const;
 

@@ -1,4 +1,4 @@
-#include "UiFixture.h"
+#include <testing/UiTest.h>
 
 #include <user32/Resources.h>
 
@@ -21,11 +21,12 @@ void registerResources() {
           {{"&Point", kPoint}, {"&Wireframe", kWireframe, MF_CHECKED}, {"&Solid", kSolid}}},
          {"&Options", {{"&Change device...\tF2", kChangeDevice}}},
          {"&Help", {{"&About kD tree demo...\tF1", kAbout}}}});
-    standin::user32::registerAccelerators(m, MAKEINTRESOURCE(kAcceleratorsId),
-                                  {{FVIRTKEY | FNOINVERT, VK_F1, kAbout},
-                                   {FVIRTKEY | FNOINVERT, VK_F2, kChangeDevice},
-                                   {FVIRTKEY | FALT | FNOINVERT, VK_RETURN, kToggleFullScreen},
-                                   {FVIRTKEY | FALT | FNOINVERT, 'X', kExit}});
+    standin::user32::registerAccelerators(
+        m, MAKEINTRESOURCE(kAcceleratorsId),
+        {{FVIRTKEY | FNOINVERT, VK_F1, kAbout},
+         {FVIRTKEY | FNOINVERT, VK_F2, kChangeDevice},
+         {FVIRTKEY | FALT | FNOINVERT, VK_RETURN, kToggleFullScreen},
+         {FVIRTKEY | FALT | FNOINVERT, 'X', kExit}});
     const DWORD child = WS_VISIBLE;
     standin::user32::registerDialog(
         m, MAKEINTRESOURCE(kAboutId),

@@ -28,5 +28,3 @@ ProgramRun runInTerminal(const ProgramLaunch& launch,
 
 std::string readWholeFile(const std::string& path);
 void writeWholeFile(const std::string& path, const std::string& text);
-// A fresh, empty folder for one test's files.
-std::string freshFolder(const std::string& name);

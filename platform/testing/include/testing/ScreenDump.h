@@ -1,5 +1,6 @@
 #pragma once
-// The 24-bit BMP files that the script's dump steps write, read back for checks.
+// 24-bit BMP pictures: the files that the script's dump steps write, read back for checks, and
+// the golden images of the drawing tests.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@ struct ScreenDump {
 
 // An empty dump when the file is missing or not a 24-bit BMP.
 ScreenDump readScreenDump(const std::string& path);
+// A bottom-up 24-bit BMP file of dump.
+void writeScreenDump(const std::string& path, const ScreenDump& dump);
 
 // Each channel within tolerance (a 5-6-5 display rounds away the low bits).
 bool nearColour(uint32_t a, uint32_t b, int tolerance = 8);

@@ -1,4 +1,4 @@
-#include "RunProgram.h"
+#include <testing/RunProgram.h>
 
 #include <cerrno>
 #include <chrono>
@@ -138,12 +138,4 @@ void writeWholeFile(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
     if (!out) throw std::runtime_error("cannot write " + path);
-}
-
-std::string freshFolder(const std::string& name) {
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("e2e-" + name + "-" + std::to_string(getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
 }

@@ -1,4 +1,4 @@
-#include "JpegTestImages.h"
+#include <testing/JpegTestImages.h>
 
 #include <cstdio>
 #include <cstdlib>

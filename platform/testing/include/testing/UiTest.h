@@ -2,7 +2,7 @@
 // The window tests' fixture with the resources of a small viewer: menu 143, accelerators 113,
 // an About box (142) and a device dialog with three combo boxes (147), and helpers that act
 // as the user: clicks and keys through the machine's input.
-#include "WindowTestSupport.h"
+#include <testing/WindowTest.h>
 
 #include <string>
 

@@ -1,5 +1,5 @@
 #pragma once
-// A fresh folder for one test, removed with everything in it afterwards.
+// Folders for a test's files.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -7,10 +7,12 @@
 
 #include <cstdlib>
 
+// A fresh folder for one test, removed with everything in it afterwards.
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vcl-test-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "standin-test-XXXXXX").string();
         path_ = ::mkdtemp(pattern.data());
     }
     ~TempDir() {
@@ -34,3 +36,7 @@ public:
 private:
     std::string path_;
 };
+
+// A fresh, empty folder for one test's files, named after the test and the process; it stays
+// after the test, for a person to look at what a failed run left.
+std::string freshFolder(const std::string& name);

@@ -1,4 +1,4 @@
-#include "WindowTestSupport.h"
+#include <testing/WindowTest.h>
 
 #include <user32/WindowRegion.h>
 
