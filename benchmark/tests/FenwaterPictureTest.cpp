@@ -2,7 +2,7 @@
 // corner under the label and structure along every edge.
 #include "FenwaterPicture.h"
 
-#include <machine/Machine.h>
+#include <testing/MachineBoot.h>
 #include <vcl/Graphics.h>
 
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ TColor fromRgb(uint32_t Rgb) {
 class FenwaterPicture : public ::testing::Test {
 protected:
     void SetUp() override {
-        standin::machine::Machine::resetForTest();
+        bootMachine();
         std::string path = "C:" + std::string(FENWATER_JPG);
         for (char& c : path)
             if (c == '/') c = '\\';

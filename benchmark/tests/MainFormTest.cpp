@@ -6,7 +6,7 @@
 #include "Test.h"
 
 #include <GamePicture.h>
-#include <machine/Machine.h>
+#include <testing/MachineBoot.h>
 
 #include <gtest/gtest.h>
 
@@ -58,14 +58,12 @@ public:
 class MainFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        machine = &standin::machine::Machine::resetForTest();
         // The start picture the build made lies in the program's folder.
-        machine->profile().set("program.dir", FENWATER_DIR);
-        for (const auto& [key, value] : {std::pair{"cost.video_to_video_mbps", "40"},
-                                         {"cost.system_to_video_mbps", "20"},
-                                         {"cost.fill_mbps", "0"},
-                                         {"cost.gdi_mbps", "0"}})
-            machine->profile().set(key, value);
+        machine = &bootMachine({{"program.dir", FENWATER_DIR},
+                                {"cost.video_to_video_mbps", "40"},
+                                {"cost.system_to_video_mbps", "20"},
+                                {"cost.fill_mbps", "0"},
+                                {"cost.gdi_mbps", "0"}});
         Application->CreateForm(MainFrm);
         Application->CreateForm(TestFrm);
         Application->CreateForm(AboutFrm);

@@ -1,7 +1,8 @@
 // Saving the results log: the lines with CR LF, and an earlier log kept whole when a save fails.
 #include "SaveLog.h"
 
-#include <machine/Machine.h>
+#include <testing/MachineBoot.h>
+#include <testing/TempDir.h>
 #include <vcl/Exceptions.h>
 #include <vcl/Strings.h>
 
@@ -9,7 +10,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace standin::vcl;
@@ -19,18 +19,12 @@ namespace {
 class SaveLog : public ::testing::Test {
 protected:
     void SetUp() override {
-        machine = &standin::machine::Machine::resetForTest();
-        root = fs::path(testing::TempDir()) / ("tarnwhistle-save-" + std::to_string(getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root);
-        machine->profile().set("drives", "C:fixed:/;E:fixed:" + root.string());
+        machine = &bootMachine({{"drives", "C:fixed:/;E:fixed:" + folder.path()}});
         std::ofstream(root / "Results.log", std::ios::binary) << "earlier run\r\n";
         lines.Add("Tarnwhistle v1.0");
         lines.Add("");
         lines.Add("640x480x8 : 30.0 Fps");
     }
-    void TearDown() override { fs::remove_all(root); }
-
     std::string content(const char* name) const {
         std::ifstream in(root / name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -40,8 +34,9 @@ protected:
         return std::distance(fs::directory_iterator(root), fs::directory_iterator()) == 1;
     }
 
+    TempDir folder;
+    fs::path root = folder.path();
     standin::machine::Machine* machine = nullptr;
-    fs::path root;
     TStringList lines;
 };
 

@@ -1,10 +1,10 @@
 // Tarnwhistle, the real executable, headless on the virtual clock: the whole benchmark over
 // every mode and method, its saved results log and the event log checked. The program's folder
 // is a fresh folder of the test's, holding the start picture (or not).
-#include "RunProgram.h"
-#include "ScreenDump.h"
-
 #include <FenwaterPicture.h>
+#include <testing/RunProgram.h>
+#include <testing/ScreenDump.h>
+#include <testing/TempDir.h>
 
 #include <gtest/gtest.h>
 

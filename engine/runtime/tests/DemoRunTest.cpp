@@ -1,7 +1,7 @@
 // The demonstration forms run under an input script: a sprite moved over several frames with
 // smart refresh leaves its old place showing the background, and nothing else changes.
 #include "DemoForms.h"
-#include "ScreenDump.h"
+#include <testing/ScreenDump.h>
 #include "ScreenFormFixture.h"
 
 #include <string>
