@@ -16,7 +16,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -66,14 +65,7 @@ void frames(benchmark::State& state, int Test, int Mode, bool Hidden) {
 
 void copyFrame(benchmark::State& state, int Mode) {
     const TDisplayMode& mode = DisplayModes[size_t(Mode)];
-    const size_t bytes = size_t(mode.Width) * size_t(mode.Height) * size_t(mode.BitsPerPixel / 8);
-    std::vector<uint8_t> from(bytes, 0x5A);
-    std::vector<uint8_t> to(bytes);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
+    CopyBytes(state, size_t(mode.Width) * size_t(mode.Height) * size_t(mode.BitsPerPixel / 8));
 }
 
 std::string frameName(int Test, int Mode) {
@@ -93,10 +85,7 @@ std::string flipName(int Test, int Mode) {
 }
 
 void printSummary(const std::map<std::string, double>& us) {
-    auto figure = [&](const std::string& name) {
-        auto found = us.find(name);
-        return found == us.end() ? 0.0 : found->second;
-    };
+    auto figure = [&](const std::string& name) { return RecordedFigure(us, name); };
     const double fixed = figure("Frame/EmptyScene/640x480x8");
     std::printf("\nTarnwhistle's frame, goals: an empty scene >= 100000 frames/s; a frame <= 1.3 x "
                 "memcpy of its bytes + the empty scene's frame; flips at 60 Hz within 1%%\n");
