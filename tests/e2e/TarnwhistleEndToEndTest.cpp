@@ -19,7 +19,7 @@ namespace {
 // Cost figures that keep every mode to a few hundred frames: 640 x 480 x 8 drawn from system
 // memory just fits in one refresh of 60 Hz, 640 x 480 x 16 takes two. Fills and GDI text cost
 // nothing, so a frame costs its blit and the turn of the message loop.
-constexpr int kVideoToVideoMbps = 40;
+constexpr int kVideoToVideoMbps = 30;
 constexpr int kSystemToVideoMbps = 20;
 constexpr int kLoopUs = 50;
 constexpr double kRefreshHz = 60;
@@ -255,21 +255,28 @@ TEST(TarnwhistleEndToEnd, RefusedModesAreUnavailableInEveryTestAndTheShippedScri
 
 // Without a readable start picture there is one error box, the run goes on with the empty
 // picture, and test 0's later modes have no picture surface to measure.
-TEST(TarnwhistleEndToEnd, MissingOrTruncatedPicture) {
-    for (Picture picture : {Picture::Missing, Picture::Truncated}) {
-        const std::string what = picture == Picture::Missing ? "missing" : "truncated";
-        const BenchmarkRun r =
-            runBenchmark("tarnwhistle-picture-" + what, "answer box OK\n" + shippedScript(), "", picture);
-        ASSERT_EQ(r.run.exitCode, 0) << what << r.run.output;
-        EXPECT_EQ(r.records("box").size(), 1u) << what;
-        const std::vector<std::string> lines = r.lines();
-        ASSERT_EQ(lines.size(), 67u) << what << r.results;
-        const std::vector<std::string> test0 = modeLines(lines, 0);
-        EXPECT_GT(figureOf(test0[0], 0), 0) << what << ": " << test0[0];
-        for (int mode = 1; mode < 12; ++mode) EXPECT_EQ(test0[size_t(mode)], unavailable(mode)) << what;
-        for (int test = 1; test < 4; ++test)
-            EXPECT_GT(figureOf(modeLines(lines, test)[0], 0), 0) << what << " test " << test;
-    }
+class TarnwhistlePicture : public ::testing::TestWithParam<Picture> {};
+
+TEST_P(TarnwhistlePicture, UnreadableOneBoxAndTheRunCompletes) {
+    const std::string what = GetParam() == Picture::Missing ? "missing" : "truncated";
+    const BenchmarkRun r =
+        runBenchmark("tarnwhistle-picture-" + what, "answer box OK\n" + shippedScript(), "", GetParam());
+    ASSERT_EQ(r.run.exitCode, 0) << r.run.output;
+    EXPECT_EQ(r.records("box").size(), 1u);
+    const std::vector<std::string> lines = r.lines();
+    ASSERT_EQ(lines.size(), 67u) << r.results;
+    const std::vector<std::string> test0 = modeLines(lines, 0);
+    EXPECT_GT(figureOf(test0[0], 0), 0) << test0[0];
+    for (int mode = 1; mode < 12; ++mode) EXPECT_EQ(test0[size_t(mode)], unavailable(mode));
+    for (int test = 1; test < 4; ++test)
+        EXPECT_GT(figureOf(modeLines(lines, test)[0], 0), 0) << "test " << test;
 }
+
+INSTANTIATE_TEST_SUITE_P(StartPicture, TarnwhistlePicture,
+                         ::testing::Values(Picture::Missing, Picture::Truncated),
+                         [](const ::testing::TestParamInfo<Picture>& info) {
+                             return std::string(info.param == Picture::Missing ? "Missing"
+                                                                               : "Truncated");
+                         });
 
 } // namespace
