@@ -39,15 +39,19 @@ void TDxScene::Initialize() {
         FSprite = new TContainerSprite(SpriteEngineInstance->Root());
         FSprite->SetOnDestroy(Bind<&TDxScene::spriteDestroyed>(this));
     }
-    FSprite->SetX(Left());
-    FSprite->SetY(Top());
-    FSprite->SetWidth(Width());
-    FSprite->SetHeight(Height());
+    placeSprite();
     FSprite->SetZ(FZOrder);
     FSprite->SetEraseBackground(FEraseBackground);
     FSprite->SetVisible(Visible());
     for (int i = 0; i < ControlCount(); ++i)
         if (auto* widget = dynamic_cast<TDxWidget*>(Controls(i))) widget->DoInitialize();
+}
+
+void TDxScene::placeSprite() {
+    FSprite->SetX(Left());
+    FSprite->SetY(Top());
+    FSprite->SetWidth(Width());
+    FSprite->SetHeight(Height());
 }
 
 void TDxScene::spriteDestroyed(TObject*) {
@@ -70,12 +74,7 @@ void TDxScene::Dispatch(TMessage& Message) {
         if (FSprite) FSprite->SetVisible(Visible());
         break;
     case WM_WINDOWPOSCHANGED:
-        if (FSprite) {
-            FSprite->SetX(Left());
-            FSprite->SetY(Top());
-            FSprite->SetWidth(Width());
-            FSprite->SetHeight(Height());
-        }
+        if (FSprite) placeSprite();
         break;
     }
     TWinControl::Dispatch(Message);

@@ -33,6 +33,8 @@ public:
     void SetZOrder(int Value);
 
 private:
+    // The container takes the scene's place and size.
+    void placeSprite();
     // The container is going: the scene forgets it.
     void spriteDestroyed(standin::vcl::TObject* Sender);
 

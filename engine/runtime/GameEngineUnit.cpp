@@ -32,9 +32,8 @@ TGameEngine::TGameEngine(TComponent* AOwner) : TComponent(AOwner) {
     FCursors = std::make_unique<TGamePictureCollection>(this);
     FConsole = std::make_unique<TStringStack>();
     FConsole->SetMaxCount(10);
-    FDebugOptions = {doFPSCounter,   doDebugConsole, doVideoMemStatus,
-                     doRAMUsage,     doSurfaceCount, doSpriteCount,
-                     doSoundBuffers, doMouseTracking, doCustom};
+    FDebugOptions = {doFPSCounter,  doDebugConsole, doVideoMemStatus, doRAMUsage, doSurfaceCount,
+                     doSpriteCount, doSoundBuffers, doMouseTracking,  doCustom};
 }
 
 TGameEngine::~TGameEngine() {

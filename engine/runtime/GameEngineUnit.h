@@ -4,6 +4,7 @@
 // Print Screen, mouse routing), measures the frame rate on the screen's present stamps, keeps the
 // diagnostic console and the engine log, draws the debug overlay and owns the mouse cursor.
 #include "GraphicsEngine.h"
+#include "ScreenshotFiles.h" // ScreenshotDir, ScreenshotNumber
 
 #include <vcl/Component.h>
 #include <vcl/Events.h>
@@ -55,7 +56,7 @@ using TDebugOptionsSet = standin::vcl::TSet<TDebugOptions, uint16_t>;
 using TCheatEvent =
     standin::vcl::TMethodEvent<void(standin::vcl::TObject* Sender, const std::string& CheatCode)>;
 using TCustomDebugMsgEvent = standin::vcl::TMethodEvent<void(standin::vcl::TObject* Sender,
-                                                              standin::vcl::TStringList* Messages)>;
+                                                             standin::vcl::TStringList* Messages)>;
 
 class TGameEngine : public standin::vcl::TComponent {
 public:
@@ -154,6 +155,10 @@ private:
     void updateFrameRate(TGameScreen* Screen);
     // Writes one message to the log while it is open.
     void logMessage(const std::string& Msg);
+    // A typed character: into the cheat buffer, then every cheat code that ends it fires.
+    void cheatCharacter(char C);
+    // A mouse message: the cursor sprite follows, the sprite under the point gets the call.
+    void mouseMessage(const MSG& Msg);
     void unhook();
 
     bool FAutoInitialize = true;
@@ -195,7 +200,3 @@ private:
 
 // The one live engine, or nil.
 extern TGameEngine* GameEngineInstance;
-// The program file's directory with its trailing backslash; screenshots are saved there.
-extern std::string ScreenshotDir;
-// N in decimal, with zeros in front up to three digits.
-std::string ScreenshotNumber(int N);

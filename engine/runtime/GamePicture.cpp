@@ -23,7 +23,8 @@ TList& GamePictureList() {
 
 void RegisterGamePictures() {
     TList& list = GamePictureList();
-    for (int i = 0; i < list.Count(); ++i) static_cast<TGamePicture*>(list.Items(i))->RegisterWithScreen();
+    for (int i = 0; i < list.Count(); ++i)
+        static_cast<TGamePicture*>(list.Items(i))->RegisterWithScreen();
 }
 
 // --- TPictureHotSpot ---

@@ -142,12 +142,11 @@ public:
     void DrawAlpha(TDirectDrawSurface* Dest, int X, int Y, int CellIndex, int Alpha);
     void DrawRotated(TDirectDrawSurface* Dest, int X, int Y, int CellIndex, double CenterX,
                      double CenterY, int Angle);
-    void StretchDraw(TDirectDrawSurface* Dest, const standin::vcl::TRect& DestRect,
-                     int CellIndex);
+    void StretchDraw(TDirectDrawSurface* Dest, const standin::vcl::TRect& DestRect, int CellIndex);
     // Painting at design time: stretched over the canvas's clip rectangle, tiled over Rect,
     // centred in Rect, or with the hot spot at (X, Y).
-    void DrawOnCanvas(standin::vcl::TCanvas* Canvas, const standin::vcl::TRect& Rect,
-                      int CellIndex, int X, int Y, bool Stretch, bool Tile, bool Center);
+    void DrawOnCanvas(standin::vcl::TCanvas* Canvas, const standin::vcl::TRect& Rect, int CellIndex,
+                      int X, int Y, bool Stretch, bool Tile, bool Center);
     // One cell stretched into DestRect, the key colour black when Transparent.
     void DrawCellOnCanvas(standin::vcl::TCanvas* Canvas, int CellIndex,
                           const standin::vcl::TRect& DestRect);

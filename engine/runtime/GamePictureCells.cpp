@@ -31,7 +31,8 @@ void TGamePicture::BuildCells() {
             FCells.reserve(size_t(rows * columns));
             for (int64_t r = 0; r < rows; ++r)
                 for (int64_t c = 0; c < columns; ++c)
-                    FCells.push_back(Bounds(int(c * stepX), int(r * stepY), FCellWidth, FCellHeight));
+                    FCells.push_back(
+                        Bounds(int(c * stepX), int(r * stepY), FCellWidth, FCellHeight));
         }
     }
     FCellCount = int(FCells.size());

@@ -92,14 +92,6 @@ void TSprite::updateSimpleDraw() {
     FSimpleDraw = FAngle == 0 && !FCenter && !FClip && !FStretch && !FTile && FOpacity == 255;
 }
 
-template <class T> void TSprite::setDrawn(T& Field, T Value) {
-    if (Value == Field) return;
-    Invalidate(false);
-    Field = Value;
-    updateSimpleDraw();
-    Invalidate(true);
-}
-
 void TSprite::SetAngle(int Value) {
     if (Value == FAngle) return;
     FAngle = Value;
@@ -108,19 +100,23 @@ void TSprite::SetAngle(int Value) {
 }
 
 void TSprite::SetCenter(bool Value) {
-    setDrawn(FCenter, Value);
+    SetMarked(FCenter, Value);
+    updateSimpleDraw();
 }
 
 void TSprite::SetClip(bool Value) {
-    setDrawn(FClip, Value);
+    SetMarked(FClip, Value);
+    updateSimpleDraw();
 }
 
 void TSprite::SetStretch(bool Value) {
-    setDrawn(FStretch, Value);
+    SetMarked(FStretch, Value);
+    updateSimpleDraw();
 }
 
 void TSprite::SetTile(bool Value) {
-    setDrawn(FTile, Value);
+    SetMarked(FTile, Value);
+    updateSimpleDraw();
 }
 
 void TSprite::SetFrame(double Value) {

@@ -84,8 +84,6 @@ public:
 
 private:
     void updateSimpleDraw();
-    // A write that changes what is drawn: the old area, the change, the new area.
-    template <class T> void setDrawn(T& Field, T Value);
     // The area a draw covers, before it is cut to the target.
     standin::vcl::TRect drawnRect() const;
     // Whether a draw now is clipped to its dirty rectangle by a clipper of its own.

@@ -71,7 +71,7 @@ TRect TSprite::GetDrawRect() const {
 TRect TSprite::drawnRect() const {
     if (FClip || FStretch || !FPicture) return GetBoundsRect();
     const int w = FPicture->Width(), h = FPicture->Height();
-    const int64_t hotX = FPicture->HotSpot()->EffectiveX(), hotY = FPicture->HotSpot()->EffectiveY();
+    const int64_t hotX = FHotSpotX, hotY = FHotSpotY; // the hot spot it was drawn with
     if (FTile) {
         if (w <= 0 || h <= 0) return TRect{};
         return boundsOf(TruncPixel(GetAbsoluteX()) - hotX, TruncPixel(GetAbsoluteY()) - hotY,

@@ -64,21 +64,25 @@ void TSpriteEngine::AddDirtyRect(const TRect& Rect) {
     TRect r = Rect;
     if (FTarget) IntersectRect(&r, &r, &FTargetRect);
     if (IsRectEmpty(&r)) return;
+    // Entries join at full age and all age together, so the ages never fall along the list: the
+    // entries at full age, the only ones merged, are its tail.
+    auto fresh = std::partition_point(FDirtyRects.begin(), FDirtyRects.end(),
+                                      [&](const TDirtyRect& Entry) { return Entry.Age < FFullAge; });
     auto mergeable = [&](const TDirtyRect& Entry) {
         return Entry.Age == FFullAge && RectsOverlap(Entry.Rect, r);
     };
-    auto first = std::find_if(FDirtyRects.begin(), FDirtyRects.end(), mergeable);
+    auto first = std::find_if(fresh, FDirtyRects.end(), mergeable);
     if (first != FDirtyRects.end()) {
         UnionRect(&r, &r, &first->Rect);
-        FDirtyRects.erase(first);
-        // One pass: an entry reached only through a later union of this pass stays apart.
-        for (size_t j = 0; j < FDirtyRects.size();)
-            if (mergeable(FDirtyRects[j])) {
-                UnionRect(&r, &r, &FDirtyRects[j].Rect);
-                FDirtyRects.erase(FDirtyRects.begin() + std::ptrdiff_t(j));
-            } else {
-                ++j;
-            }
+        // One pass, in order: an entry that overlaps the union only through a later entry of the
+        // pass stays apart. The entries kept close up behind.
+        auto kept = fresh;
+        for (auto entry = fresh; entry != FDirtyRects.end(); ++entry)
+            if (mergeable(*entry))
+                UnionRect(&r, &r, &entry->Rect);
+            else
+                *kept++ = *entry;
+        FDirtyRects.erase(kept, FDirtyRects.end());
     }
     FDirtyRects.push_back({r, FFullAge});
 }

@@ -135,31 +135,19 @@ void TCustomSprite::SetZFromControl(TControl* Control) {
 }
 
 void TCustomSprite::SetX(double Value) {
-    if (Value == FX) return;
-    Invalidate(false);
-    FX = Value;
-    Invalidate(true);
+    SetMarked(FX, Value);
 }
 
 void TCustomSprite::SetY(double Value) {
-    if (Value == FY) return;
-    Invalidate(false);
-    FY = Value;
-    Invalidate(true);
+    SetMarked(FY, Value);
 }
 
 void TCustomSprite::SetWidth(int Value) {
-    if (Value == FWidth) return;
-    Invalidate(false);
-    FWidth = Value;
-    Invalidate(true);
+    SetMarked(FWidth, Value);
 }
 
 void TCustomSprite::SetHeight(int Value) {
-    if (Value == FHeight) return;
-    Invalidate(false);
-    FHeight = Value;
-    Invalidate(true);
+    SetMarked(FHeight, Value);
 }
 
 void TCustomSprite::SetVisible(bool Value) {

@@ -121,6 +121,14 @@ protected:
     // Draw for the first dirty rectangle that Area overlaps, or for every one, while the sprite
     // is visible and Area lies on the target; without SmartRefresh Draw(0).
     void RenderDirty(const standin::vcl::TRect& Area, bool EveryRect);
+    // A write that changes where or how much is drawn: compared first, then the old area (when
+    // it was drawn since it was last marked), the new value, the new area.
+    template <class T> void SetMarked(T& Field, T Value) {
+        if (Value == Field) return;
+        Invalidate(false);
+        Field = Value;
+        Invalidate(true);
+    }
 
     bool FCollidable = true;
     bool FHitTestable = true;
@@ -161,7 +169,8 @@ public:
     // With EraseBackground, fills dirty rectangle DirtyIndex of the target with colour 0 (the
     // whole target without SmartRefresh); clears Invalidated.
     void Draw(int DirtyIndex) override;
-    // Itself, then, while visible, its children in ascending Z.
+    // Itself (an erasing container for every dirty rectangle it overlaps), then, while visible,
+    // its children in ascending Z.
     void Render() override;
     // Itself, then, unless frozen, its children in insertion order.
     void Move(uint32_t Time) override;

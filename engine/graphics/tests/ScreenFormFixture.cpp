@@ -6,8 +6,7 @@ using namespace standin::vcl;
 
 ScreenSetup TScreenForm::Next;
 
-TGameScreen* AddGameScreen(TFormResource& Resource, TWinControl* Parent,
-                           const ScreenSetup& Setup) {
+TGameScreen* AddGameScreen(TFormResource& Resource, TWinControl* Parent, const ScreenSetup& Setup) {
     auto* screen = Resource.Add<TGameScreen>("GameScreen1", Parent);
     screen->SetAlign(alClient);
     screen->Display()->SetBitsPerPixel(Setup.BitsPerPixel);

@@ -54,7 +54,9 @@ TEST_F(DemoRunTest, MovedSpriteLeavesItsOldPlaceRestored) {
     run = RunDemo("wait frames 3\n"
                   "hold Right 10\n"
                   "wait frames 3\n"
-                  "dump screen " + dump + "\n"
+                  "dump screen " +
+                  dump +
+                  "\n"
                   "close \"Demo\"\n");
     ASSERT_TRUE(run.Main->SpriteEngine1->SmartRefresh());
     const ScreenDump shown = readScreenDump(dump);
@@ -63,16 +65,18 @@ TEST_F(DemoRunTest, MovedSpriteLeavesItsOldPlaceRestored) {
     const int left = run.Scene->Ball1->Left();
     EXPECT_GE(left, 100 + 32) << "moved clear of its old place over several frames";
 
-    EXPECT_TRUE(nearColour(shown.at(110, 210), imagePixel(run.Scene->BackgroundImage.get(), 110, 210)))
+    EXPECT_TRUE(
+        nearColour(shown.at(110, 210), imagePixel(run.Scene->BackgroundImage.get(), 110, 210)))
         << "the old place shows the background";
     int wrong = 0;
-    std::string first;
+    TPoint first{};
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x)
             if (!nearColour(shown.at(x, y), expectedPixel(*run.Scene, x, y)) && wrong++ == 0)
-                first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
-    EXPECT_EQ(wrong, 0) << "pixels unlike the pictures, the first at " << first;
-    if (wrong == 0) std::remove(dump.c_str());
+                first = TPoint{x, y};
+    EXPECT_EQ(wrong, 0) << "pixels unlike the pictures, the first at (" << first.x << ", "
+                        << first.y << ")";
+    if (wrong == 0) std::remove(dump.c_str()); // a failed run leaves the screen to look at
 }
 
 } // namespace

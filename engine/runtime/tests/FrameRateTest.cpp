@@ -66,15 +66,14 @@ TEST_P(FrameRateTable, RateOverTheWindowOfPresentStamps) {
 
 INSTANTIATE_TEST_SUITE_P(
     Engine, FrameRateTable,
-    ::testing::Values(
-        RateCase{"SixtyInOneSecond", 5000, evenly(60, 1000), 1, 60.0},
-        RateCase{"SixtyOneIn1016Ms", 5000, evenly(61, 1016), 1, 1000.0 / 1016 * 61},
-        RateCase{"NotBeforeASecond", 5000, {500, 999}, 0, 0.0},
-        RateCase{"AcrossTheSignedLimitNotTooEarly", 0x7FFFFF00u, {16}, 0, 0.0},
-        RateCase{"AcrossTheSignedLimit", 0x7FFFFF00u, {16, 1000}, 1, 2.0},
-        RateCase{"AcrossTheWrapNotTooEarly", 0xFFFFFF00u, {16, 999}, 0, 0.0},
-        RateCase{"AcrossTheWrap", 0xFFFFFF00u, {16, 1000}, 1, 2.0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(RateCase{"SixtyInOneSecond", 5000, evenly(60, 1000), 1, 60.0},
+                      RateCase{"SixtyOneIn1016Ms", 5000, evenly(61, 1016), 1, 1000.0 / 1016 * 61},
+                      RateCase{"NotBeforeASecond", 5000, {500, 999}, 0, 0.0},
+                      RateCase{"AcrossTheSignedLimitNotTooEarly", 0x7FFFFF00u, {16}, 0, 0.0},
+                      RateCase{"AcrossTheSignedLimit", 0x7FFFFF00u, {16, 1000}, 1, 2.0},
+                      RateCase{"AcrossTheWrapNotTooEarly", 0xFFFFFF00u, {16, 999}, 0, 0.0},
+                      RateCase{"AcrossTheWrap", 0xFFFFFF00u, {16, 1000}, 1, 2.0}),
+    [](const auto& Case) { return std::string(Case.param.name); });
 
 TEST_F(FrameRateTest, ReinitializationRestartsTheWindowAndKeepsTheRate) {
     framesAt(reinitializeAt(10000), evenly(60, 1000));
@@ -149,12 +148,12 @@ INSTANTIATE_TEST_SUITE_P(
     Engine, CachingPass,
     ::testing::Values(
         CachingCase{"NotAtTheIntervalItself", true, true, 60, {60000, 1}, {0, 1}},
-        CachingCase{"OnePassPerFrameAfterAStall", true, true, 60, {200000, 0, 0, 0, 0},
-                    {1, 2, 3, 3, 3}},
+        CachingCase{
+            "OnePassPerFrameAfterAStall", true, true, 60, {200000, 0, 0, 0, 0}, {1, 2, 3, 3, 3}},
         CachingCase{"NeverWithoutDebugMode", false, true, 60, {200000, 0}, {0, 0}},
         CachingCase{"NeverWithoutSurfaceCaching", true, false, 60, {200000, 0}, {0, 0}},
-        CachingCase{"IntervalZeroEveryFrameOnceTheClockPassed", true, true, 0, {0, 1, 0},
-                    {0, 1, 2}}),
-    [](const auto& info) { return std::string(info.param.name); });
+        CachingCase{
+            "IntervalZeroEveryFrameOnceTheClockPassed", true, true, 0, {0, 1, 0}, {0, 1, 2}}),
+    [](const auto& Case) { return std::string(Case.param.name); });
 
 } // namespace

@@ -2,6 +2,7 @@
 // the sprites later, keys, the scene check at design time, and lives that end in any order.
 #include "DemoForms.h"
 #include "EngineFormFixture.h"
+#include "GamePicture.h"
 
 #include <vcl/Exceptions.h>
 
@@ -109,6 +110,33 @@ TEST_F(WidgetTest, ControlChangesReachTheSprites) {
     EXPECT_FALSE(scene->Sprite()->Visible());
     scene->SetZOrder(3);
     EXPECT_EQ(scene->Sprite()->Z(), 3);
+    scene->SetBounds(5, 6, 200, 100);
+    EXPECT_EQ(scene->Sprite()->X(), 5);
+    EXPECT_EQ(scene->Sprite()->Height(), 100);
+}
+
+TEST_F(WidgetTest, PictureWriteCopiesIntoTheWidgetsOwnPicture) {
+    startEngine();
+    makeScene(0, 0, {{0, 0}});
+    TGamePicture other;
+    auto image = BlockBitmap(20, 10, 5, 9);
+    GiveImage(&other, image.get());
+    widgets[0]->SetPicture(&other);
+    EXPECT_NE(widgets[0]->Picture(), &other);
+    EXPECT_EQ(widgets[0]->Picture()->Width(), 20);
+    EXPECT_EQ(widgets[0]->Sprite()->Picture(), widgets[0]->Picture());
+}
+
+// The sprite stays in the tree without picture; the tree's end later calls nothing of the widget.
+TEST_F(WidgetTest, DestroyedWidgetLeavesItsSpriteWithoutPicture) {
+    startEngine();
+    makeScene(0, 0, {{0, 0}});
+    TSprite* sprite = widgets[0]->Sprite();
+    delete widgets[0];
+    EXPECT_EQ(scene->Sprite()->GetChild(0), sprite);
+    EXPECT_EQ(sprite->Picture(), nullptr);
+    delete sprites;
+    sprites = nullptr;
 }
 
 class KeyLog : public TObject {
