@@ -2,7 +2,7 @@
 // One folder for the whole test process that stands for the program's folder (program.dir), so
 // that names the engine reads once from the program's path stay right in every test. Emptied for
 // each test.
-#include "../../../platform/vcl/tests/TempDir.h"
+#include <testing/TempDir.h>
 
 #include <machine/Machine.h>
 

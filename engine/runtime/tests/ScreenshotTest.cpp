@@ -2,7 +2,7 @@
 // attempt per Print Screen.
 #include "EngineFormFixture.h"
 #include "ProgramFolder.h"
-#include "ScreenDump.h"
+#include <testing/ScreenDump.h>
 
 #include <gdi/DisplayDump.h>
 #include <kernel32/Paths.h>

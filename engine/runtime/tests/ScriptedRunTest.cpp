@@ -3,7 +3,7 @@
 #include "DemoForms.h"
 #include "PeripheryTestSupport.h"
 #include "ProgramFolder.h"
-#include "ScreenDump.h"
+#include <testing/ScreenDump.h>
 #include "ScreenFormFixture.h"
 
 #include <filesystem>
