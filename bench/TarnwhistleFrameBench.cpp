@@ -45,8 +45,10 @@ void startProgram() {
     if (!TestFrm->MainImg->Picture()->Surface()) fail("the start picture did not load");
 }
 
-// The program's own set-up of a mode for a test.
+// The program's own set-up of a mode for a test; the flip tests start with single buffering
+// off, as the measurement turns it off when they begin.
 void setUp(int Test, int Mode) {
+    if (Test >= 2) MainFrm->GameScreen1->SetSingleBuffer(false);
     MainFrm->TestIndex = uint8_t(Test);
     MainFrm->ModeIndex = Mode;
     if (!MainFrm->SetUpMode())
