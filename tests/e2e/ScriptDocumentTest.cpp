@@ -83,6 +83,8 @@ TEST_P(ScriptDocument, ExampleRunsAsItsScriptSays) {
                           {"STANDIN_SCRIPT", folder + "/script.txt"},
                           {"STANDIN_MDA", folder + "/mda.bin"},
                           {"STANDIN_LOG", folder + "/events.log"}};
+    // Tarnwhistle's example measures every mode: seconds of real time, more in the sanitizer build.
+    launch.realTimeLimitMs = 300000;
     const ProgramRun run = runProgram(launch);
     const Outcome outcome = outcomeOf(example.script);
     EXPECT_EQ(run.exitCode, outcome.exitCode)
