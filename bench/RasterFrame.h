@@ -40,7 +40,7 @@ struct RasterFrame {
 
 // The viewer's cube seen by its camera at rest, in the grey material.
 struct LitCube {
-    explicit LitCube(RasterFrame& frame) : frame(frame), cube(viewer_scene::cube()) {
+    explicit LitCube(RasterFrame& target) : frame(target), cube(viewer_scene::cube()) {
         frame.state.transforms = viewer_scene::camera();
         frame.state.lighting = viewer_scene::greyMaterial();
     }

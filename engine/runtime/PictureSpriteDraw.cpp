@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <functional>
 #include <memory>
 
 using namespace standin::vcl;
@@ -27,12 +26,12 @@ int64_t wholeTiles(int Length, int Size) {
     return Length <= 0 ? 0 : (int64_t(Length) + Size - 1) / Size * Size;
 }
 
-// Detaches and frees the draw's own clipper (the target's own one attached again), grows the
-// dirty rectangle and clears Invalidated, however the draw ends.
-class TDrawCleanup {
+// Detaches and frees the draw's own clipper (the target's own one attached again), then runs
+// Finish (the dirty rectangle's growth, Invalidated cleared), however the draw ends.
+template <class TFinish> class TDrawCleanup {
 public:
-    TDrawCleanup(TDirectDrawSurface* Target, std::function<void()> Finish)
-        : FTarget(Target), FPrevious(Target->Clipper()), FFinish(std::move(Finish)) {}
+    TDrawCleanup(TDirectDrawSurface* Target, TFinish Finish)
+        : FTarget(Target), FPrevious(Target->Clipper()), FFinish(Finish) {}
     ~TDrawCleanup() {
         if (FClipper) {
             FTarget->SetClipper(FPrevious);
@@ -54,7 +53,7 @@ private:
     TDirectDrawSurface* FTarget;
     TDirectDrawClipper* FPrevious;
     std::unique_ptr<TDirectDrawClipper> FClipper;
-    std::function<void()> FFinish;
+    TFinish FFinish;
 };
 
 } // namespace

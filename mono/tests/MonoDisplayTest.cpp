@@ -172,15 +172,16 @@ TEST_F(MonoDisplayTest, WatchLinesAreFormattedAndPaddedToTheirField) {
         {"f", &f, WATCH_FLOAT, "f=1.500000"},
         {"ptr", &p, WATCH_PTR, "ptr=BEEF"},
     };
-    for (const Case& c : cases) {
+    for (const Case& test : cases) {
         screen.fill(0);
         mono.ClearWatches();
-        mono.AddWatch(c.name, c.data, c.type, 2, 4, 16);
+        mono.AddWatch(test.name, test.data, test.type, 2, 4, 16);
         mono.RefreshWatches();
-        const int valueLength = int(c.line.size() - std::strlen(c.name) - 1);
-        const std::string expected = c.line + std::string(16 - valueLength, ' ');
-        EXPECT_EQ(text(4, 2, int(expected.size())), expected) << c.name;
-        EXPECT_EQ(cell(2 + int(expected.size()), 4), 0) << c.name << ": nothing after the padding";
+        const int valueLength = int(test.line.size() - std::strlen(test.name) - 1);
+        const std::string expected = test.line + std::string(16 - valueLength, ' ');
+        EXPECT_EQ(text(4, 2, int(expected.size())), expected) << test.name;
+        EXPECT_EQ(cell(2 + int(expected.size()), 4), 0)
+            << test.name << ": nothing after the padding";
         EXPECT_EQ(cell(2, 4) >> 8, 15) << "watches draw with attribute 15";
     }
 }

@@ -341,6 +341,6 @@ close "Game screen probe"
 expect exit 0
 )",
                 "Cannot load DDraw.dll."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace

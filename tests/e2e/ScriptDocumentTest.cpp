@@ -95,12 +95,12 @@ TEST_P(ScriptDocument, ExampleRunsAsItsScriptSays) {
 
 INSTANTIATE_TEST_SUITE_P(Every, ScriptDocument,
                          ::testing::Range(size_t(0), documentExamples().size()),
-                         [](const ::testing::TestParamInfo<size_t>& info) {
-                             const std::string program = documentExamples()[info.param].program;
+                         [](const ::testing::TestParamInfo<size_t>& example) {
+                             const std::string program = documentExamples()[example.param].program;
                              std::string name;
                              for (char c : program)
                                  if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-                             return name + std::to_string(info.param);
+                             return name + std::to_string(example.param);
                          });
 
 } // namespace

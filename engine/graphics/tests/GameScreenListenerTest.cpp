@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"B snRestore", "A snRestore", "OnRestoreSurface",
                                     "B snInitialize", "A snInitialize", "OnInitialize",
                                     "OnFinalize", "B snFinalize", "A snFinalize"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(GameScreenTest, ThreeListenersAreCalledNewestFirst) {
     make();

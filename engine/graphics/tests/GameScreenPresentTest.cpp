@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
     GameScreen, PresentByFlip,
     ::testing::Values(FlipCase{"WaitingForTheBlank", {soWaitVBlank}, "flip 0x1"},
                       FlipCase{"AtOnce", {}, "flip 0x8"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(GameScreenTest, FirstPresentAfterTheStartClearsTheBackBufferOnce) {
     start();

@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"IDirectDraw2::CreateSurface failed"} +
                       kWindowedBack + kWindowedRestorePass,
                   "0x8", 2, 0, MemoryKind::System}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(GameScreenTest, WindowedRetryMarksTheBackBufferAsSystemMemory) {
     machine->profile().set("display.memory", "1");
@@ -286,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
         FatalCase{"ClipperRefused", "IDirectDraw2::CreateClipper", "", 640,
                   "Unable to create Clipper object.", false},
         FatalCase{"PaletteRefused", "IDirectDraw2::CreatePalette", "", 640, "Palette", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(GameScreenTest, MissingLibraryIsReportedAndTheProgramGoesOn) {
     machine->faults().failNext("LoadLibrary", 126);

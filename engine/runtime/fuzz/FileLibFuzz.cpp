@@ -32,13 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 continue;
             }
             uint8_t buffer[4096];
-            const int64_t size = stream.Size();
+            const int64_t length = stream.Size();
             while (stream.Read(buffer, int(sizeof buffer)) > 0) {
             }
-            for (int64_t offset : {int64_t(-1), size / 2, size + 1, int64_t(1) << 40})
+            for (int64_t offset : {int64_t(-1), length / 2, length + 1, int64_t(1) << 40})
                 for (uint16_t origin : {0, 1, 2}) {
                     const int64_t at = stream.Seek(offset, origin);
-                    if (at < 0 || at > size) std::abort();
+                    if (at < 0 || at > length) std::abort();
                     stream.Read(buffer, 16);
                 }
         }

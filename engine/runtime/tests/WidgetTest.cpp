@@ -148,6 +148,10 @@ public:
     void WidgetKeyDown(TObject*, uint16_t& Key, TShiftState) {
         entries.push_back("widget " + std::to_string(Key));
     }
+    void WidgetKeyPress(TObject*, char& Key) { entries.push_back(std::string("press ") + Key); }
+    void WidgetKeyUp(TObject*, uint16_t& Key, TShiftState) {
+        entries.push_back("up " + std::to_string(Key));
+    }
     std::vector<std::string> entries;
 };
 
@@ -161,6 +165,13 @@ TEST_F(WidgetTest, KeyPreviewRunsTheFormsHandlerFirst) {
     sceneForm->SetKeyPreview(true);
     widgets[0]->Perform(WM_KEYDOWN, 'A', 0);
     EXPECT_EQ(log.entries, (std::vector<std::string>{"widget 65", "form 65", "widget 66"}));
+
+    widgets[0]->SetOnKeyPress(Bind<&KeyLog::WidgetKeyPress>(&log));
+    widgets[0]->SetOnKeyUp(Bind<&KeyLog::WidgetKeyUp>(&log));
+    widgets[0]->Perform(WM_CHAR, 0x141, 0); // the character is the low byte
+    widgets[0]->Perform(WM_KEYUP, 'A', 0);
+    EXPECT_EQ(log.entries[3], "press A");
+    EXPECT_EQ(log.entries[4], "up 65");
 
     auto* formless = new TDxWidget(nullptr); // no form to preview anything
     formless->SetOnKeyDown(Bind<&KeyLog::WidgetKeyDown>(&log));

@@ -9,7 +9,7 @@
 namespace {
 
 // A device that renders into a given surface and refuses every query.
-struct FakeDevice : RefusingDevice3 {
+struct FakeDevice final : RefusingDevice3 {
     HRESULT WINAPI QueryInterface(REFIID, LPVOID* ppvObj) override {
         *ppvObj = nullptr;
         return E_NOINTERFACE;

@@ -8,7 +8,7 @@
 namespace {
 
 // Keeps the view matrix it is given.
-struct ViewRecorder : RefusingDevice3 {
+struct ViewRecorder final : RefusingDevice3 {
     HRESULT WINAPI QueryInterface(REFIID, LPVOID* ppvObj) override {
         *ppvObj = nullptr;
         return E_NOINTERFACE;

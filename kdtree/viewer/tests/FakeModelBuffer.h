@@ -12,7 +12,7 @@
 
 using Point = std::array<float, 3>;
 
-struct FakeModelBuffer : RefusingVertexBuffer {
+struct FakeModelBuffer final : RefusingVertexBuffer {
     HRESULT WINAPI QueryInterface(REFIID, LPVOID* ppvObj) override {
         *ppvObj = nullptr;
         return E_NOINTERFACE;

@@ -15,7 +15,7 @@ namespace {
 using ScreenPoint = std::array<float, 3>; // x, y, depth
 
 // A pick buffer whose ProcessVertices maps every model vertex through a function of the test.
-struct FakePickBuffer : RefusingVertexBuffer {
+struct FakePickBuffer final : RefusingVertexBuffer {
     HRESULT WINAPI QueryInterface(REFIID, LPVOID* ppvObj) override {
         *ppvObj = nullptr;
         return E_NOINTERFACE;
@@ -104,14 +104,14 @@ TEST_F(PickingTest, TheNearestTriangleWholeAroundTheCursorIsPicked) {
          {{0, {{{50, 100, 0}, {150, 50, 0}, {150, 150, 0}}}}},
          std::nullopt},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const auto& example : cases) {
+        SCOPED_TRACE(example.what);
         pick.project = [&](int i, const D3DVERTEX&) -> ScreenPoint {
-            for (const Triangle& t : c.triangles)
+            for (const Triangle& t : example.triangles)
                 if (uint32_t(i) - t.first < 3) return t.corners[i - t.first];
             return {-1000.0f - float(i), -1000.0f, 0.0f};
         };
-        EXPECT_EQ(picked(), c.expected);
+        EXPECT_EQ(picked(), example.expected);
     }
 }
 

@@ -173,6 +173,7 @@ public:
     }
 
 protected:
+    ~DirectDrawFacet() = default;
     HRESULT setDisplayMode(DWORD width, DWORD height, DWORD bits, DWORD refresh, DWORD flags) {
         static const std::string api = apiOf<T>("SetDisplayMode");
         return logged(api, object_.setDisplayMode(api, width, height, bits, refresh, flags),

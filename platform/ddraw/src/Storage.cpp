@@ -7,19 +7,18 @@
 
 namespace standin::ddraw {
 
-Storage::Storage(standin::machine::Machine& machine)
-    : machine(machine), kind(MemoryKind::Framebuffer), mode(machine.display().mode()),
-      width(mode.width), height(mode.height),
-      pitch(machine.display().pitchOf(mode.width, mode.bitsPerPixel)),
-      format(machine.display().formatOf(mode.bitsPerPixel)) {
+Storage::Storage(standin::machine::Machine& m)
+    : machine(m), kind(MemoryKind::Framebuffer), mode(m.display().mode()), width(mode.width),
+      height(mode.height), pitch(m.display().pitchOf(mode.width, mode.bitsPerPixel)),
+      format(m.display().formatOf(mode.bitsPerPixel)) {
     state().storages.push_back(this);
 }
 
-Storage::Storage(standin::machine::Machine& machine, MemoryKind kind, int width, int height, int pitch,
-                 const standin::machine::PixelFormat& format, std::optional<int> reservation)
-    : machine(machine), kind(kind), mode{width, height, format.bitsPerPixel}, width(width),
-      height(height), pitch(pitch), format(format), own(size_t(pitch) * size_t(height), 0),
-      reservation(reservation) {
+Storage::Storage(standin::machine::Machine& m, MemoryKind memoryKind, int w, int h, int rowBytes,
+                 const standin::machine::PixelFormat& pixelFormat, std::optional<int> videoMemory)
+    : machine(m), kind(memoryKind), mode{w, h, pixelFormat.bitsPerPixel}, width(w), height(h),
+      pitch(rowBytes), format(pixelFormat), own(size_t(rowBytes) * size_t(h), 0),
+      reservation(videoMemory) {
     state().storages.push_back(this);
 }
 

@@ -169,6 +169,7 @@ public:
     }
 
 protected:
+    ~SurfaceFacet() = default;
     HRESULT unlock(const void* pointer, const RECT* rect) {
         static const std::string api = surfaceApi<T>("Unlock");
         return logged(api, surface_.unlock(pointer, rect), [&] { return arguments(rect); });

@@ -50,8 +50,8 @@ HRESULT WINAPI countMode2(LPDDSURFACEDESC2 desc, LPVOID context) {
 }
 
 // An interface another layer adds: it counts with the DirectDraw object it was made for.
-struct AddedInterface : IUnknown {
-    explicit AddedInterface(IDirectDraw4* object) : object(object) {}
+struct AddedInterface final : IUnknown {
+    explicit AddedInterface(IDirectDraw4* owner) : object(owner) {}
     HRESULT WINAPI QueryInterface(REFIID riid, LPVOID* ppvObj) override {
         return object->QueryInterface(riid, ppvObj);
     }

@@ -557,8 +557,8 @@ TEST_F(SurfaceTest, SurfaceRecordsAreWrittenWhenAskedFor) {
 namespace {
 
 // A texture interface another layer adds to texture surfaces only.
-struct TextureInterface : IUnknown {
-    explicit TextureInterface(IDirectDrawSurface4* surface) : surface(surface) {}
+struct TextureInterface final : IUnknown {
+    explicit TextureInterface(IDirectDrawSurface4* owner) : surface(owner) {}
     HRESULT WINAPI QueryInterface(REFIID riid, LPVOID* ppvObj) override {
         return surface->QueryInterface(riid, ppvObj);
     }

@@ -68,9 +68,9 @@ struct EventLog::FileSink {
         std::erase_if(open(), [](const auto& weak) { return weak.expired(); });
         open().push_back(sink);
         std::thread([sink] {
-            std::unique_lock lock(sink->mutex);
+            std::unique_lock sinkLock(sink->mutex);
             while (!sink->closed) {
-                sink->wake.wait_for(lock, kFlushInterval);
+                sink->wake.wait_for(sinkLock, kFlushInterval);
                 sink->writeOut();
             }
         }).detach();

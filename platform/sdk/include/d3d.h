@@ -90,6 +90,9 @@ struct IDirect3D3 : IUnknown {
     virtual HRESULT WINAPI EnumZBufferFormats(REFCLSID riidDevice,
                                               LPD3DENUMPIXELFORMATSCALLBACK lpEnumCallback,
                                               LPVOID lpContext) = 0;
+
+protected:
+    ~IDirect3D3() = default;
 };
 
 // A rendering device.
@@ -139,6 +142,9 @@ struct IDirect3DDevice3 : IUnknown {
                                                 LPDWORD lpdwValue) = 0;
     virtual HRESULT WINAPI SetTextureStageState(DWORD dwStage, D3DTEXTURESTAGESTATETYPE dwState,
                                                 DWORD dwValue) = 0;
+
+protected:
+    ~IDirect3DDevice3() = default;
 };
 
 // The rectangle of the render target a device draws into, the lights shining in it, and the
@@ -153,6 +159,9 @@ struct IDirect3DViewport3 : IUnknown {
     virtual HRESULT WINAPI SetViewport2(LPD3DVIEWPORT2 lpData) = 0;
     virtual HRESULT WINAPI Clear2(DWORD dwCount, LPD3DRECT lpRects, DWORD dwFlags, D3DCOLOR dwColor,
                                   D3DVALUE dvZ, DWORD dwStencil) = 0;
+
+protected:
+    ~IDirect3DViewport3() = default;
 };
 
 // How a surface answers light; used through its handle on a device.
@@ -161,16 +170,25 @@ struct IDirect3DMaterial3 : IUnknown {
     virtual HRESULT WINAPI GetMaterial(LPD3DMATERIAL lpMat) = 0;
     virtual HRESULT WINAPI GetHandle(LPDIRECT3DDEVICE3 lpDirect3DDevice,
                                      LPD3DMATERIALHANDLE lpHandle) = 0;
+
+protected:
+    ~IDirect3DMaterial3() = default;
 };
 
 // A light of a viewport.
 struct IDirect3DLight : IUnknown {
     virtual HRESULT WINAPI SetLight(LPD3DLIGHT2 lpLight) = 0;
     virtual HRESULT WINAPI GetLight(LPD3DLIGHT2 lpLight) = 0;
+
+protected:
+    ~IDirect3DLight() = default;
 };
 
 // The texture face of a texture surface, obtained from the surface by QueryInterface.
-struct IDirect3DTexture2 : IUnknown {};
+struct IDirect3DTexture2 : IUnknown {
+protected:
+    ~IDirect3DTexture2() = default;
+};
 
 // A buffer of vertices.
 struct IDirect3DVertexBuffer : IUnknown {
@@ -185,4 +203,7 @@ struct IDirect3DVertexBuffer : IUnknown {
                                            LPDIRECT3DDEVICE3 lpD3DDevice, DWORD dwFlags) = 0;
     virtual HRESULT WINAPI GetVertexBufferDesc(LPD3DVERTEXBUFFERDESC lpVBDesc) = 0;
     virtual HRESULT WINAPI Optimize(LPDIRECT3DDEVICE3 lpD3DDevice, DWORD dwFlags) = 0;
+
+protected:
+    ~IDirect3DVertexBuffer() = default;
 };

@@ -378,6 +378,9 @@ struct IDirectDraw : IUnknown {
     virtual HRESULT WINAPI SetCooperativeLevel(HWND hWnd, DWORD dwFlags) = 0;
     virtual HRESULT WINAPI SetDisplayMode(DWORD dwWidth, DWORD dwHeight, DWORD dwBPP) = 0;
     virtual HRESULT WINAPI WaitForVerticalBlank(DWORD dwFlags, HANDLE hEvent) = 0;
+
+protected:
+    ~IDirectDraw() = default;
 };
 
 struct IDirectDraw2 : IUnknown {
@@ -407,6 +410,9 @@ struct IDirectDraw2 : IUnknown {
     // Video memory for surfaces of the given kind: total and free bytes.
     virtual HRESULT WINAPI GetAvailableVidMem(LPDDSCAPS lpDDSCaps, LPDWORD lpdwTotal,
                                               LPDWORD lpdwFree) = 0;
+
+protected:
+    ~IDirectDraw2() = default;
 };
 
 struct IDirectDraw4 : IUnknown {
@@ -438,6 +444,9 @@ struct IDirectDraw4 : IUnknown {
     // DD_OK while the program may draw: nobody else holds the display and its mode is the one
     // the program set or found.
     virtual HRESULT WINAPI TestCooperativeLevel() = 0;
+
+protected:
+    ~IDirectDraw4() = default;
 };
 
 // A surface: pixel memory with its description, colour key, palette, clipper and attached
@@ -465,6 +474,9 @@ struct IDirectDrawSurface : IUnknown {
     virtual HRESULT WINAPI SetColorKey(DWORD dwFlags, LPDDCOLORKEY lpDDColorKey) = 0;
     virtual HRESULT WINAPI SetPalette(LPDIRECTDRAWPALETTE lpDDPalette) = 0;
     virtual HRESULT WINAPI Unlock(LPVOID lpSurfaceData) = 0;
+
+protected:
+    ~IDirectDrawSurface() = default;
 };
 
 struct IDirectDrawSurface2 : IUnknown {
@@ -493,6 +505,9 @@ struct IDirectDrawSurface2 : IUnknown {
     // The DirectDraw object that created the surface (an IDirectDraw), with a reference for the
     // caller.
     virtual HRESULT WINAPI GetDDInterface(LPVOID* lplpDD) = 0;
+
+protected:
+    ~IDirectDrawSurface2() = default;
 };
 
 struct IDirectDrawSurface4 : IUnknown {
@@ -522,6 +537,9 @@ struct IDirectDrawSurface4 : IUnknown {
     // The DirectDraw object that created the surface (an IDirectDraw4), with a reference for
     // the caller.
     virtual HRESULT WINAPI GetDDInterface(LPVOID* lplpDD) = 0;
+
+protected:
+    ~IDirectDrawSurface4() = default;
 };
 
 // 256 colours for 8-bit surfaces; attached to the visible surface, they are the display's.
@@ -531,6 +549,9 @@ struct IDirectDrawPalette : IUnknown {
                                       LPPALETTEENTRY lpEntries) = 0;
     virtual HRESULT WINAPI SetEntries(DWORD dwFlags, DWORD dwStartingEntry, DWORD dwCount,
                                       LPPALETTEENTRY lpEntries) = 0;
+
+protected:
+    ~IDirectDrawPalette() = default;
 };
 
 // Where blits into a surface may draw: a list of rectangles in surface coordinates, or the
@@ -541,6 +562,9 @@ struct IDirectDrawClipper : IUnknown {
     virtual HRESULT WINAPI GetClipList(LPRECT lpRect, LPRGNDATA lpClipList, LPDWORD lpdwSize) = 0;
     virtual HRESULT WINAPI SetClipList(LPRGNDATA lpClipList, DWORD dwFlags) = 0;
     virtual HRESULT WINAPI SetHWnd(DWORD dwFlags, HWND hWnd) = 0;
+
+protected:
+    ~IDirectDrawClipper() = default;
 };
 
 // The module's functions. lpGUID NULL (or all zero) names the primary display driver.

@@ -71,6 +71,9 @@ struct IDirectInputDeviceA : IUnknown {
     virtual HRESULT WINAPI Unacquire() = 0;
     // The state now, in the device's data format; cbData must be the format's size.
     virtual HRESULT WINAPI GetDeviceState(DWORD cbData, LPVOID lpvData) = 0;
+
+protected:
+    ~IDirectInputDeviceA() = default;
 };
 typedef IDirectInputDeviceA IDirectInputDevice;
 typedef IDirectInputDeviceA* LPDIRECTINPUTDEVICEA;
@@ -80,6 +83,9 @@ typedef IDirectInputDeviceA* LPDIRECTINPUTDEVICE;
 struct IDirectInputA : IUnknown {
     virtual HRESULT WINAPI CreateDevice(REFGUID rguid, LPDIRECTINPUTDEVICEA* lplpDirectInputDevice,
                                         LPUNKNOWN pUnkOuter) = 0;
+
+protected:
+    ~IDirectInputA() = default;
 };
 typedef IDirectInputA IDirectInput;
 typedef IDirectInputA* LPDIRECTINPUTA;

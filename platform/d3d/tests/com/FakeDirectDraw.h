@@ -14,9 +14,12 @@ template <typename Interface> struct CountedFake : Interface {
     ULONG WINAPI AddRef() override { return ++references; }
     ULONG WINAPI Release() override { return --references; }
     ULONG references = 1;
+
+protected:
+    ~CountedFake() = default;
 };
 
-struct FakeDirectDraw : CountedFake<RefusingDirectDraw4> {
+struct FakeDirectDraw final : CountedFake<RefusingDirectDraw4> {
     HRESULT WINAPI QueryInterface(REFIID, LPVOID* ppvObj) override {
         *ppvObj = nullptr;
         return E_NOINTERFACE;
@@ -24,7 +27,8 @@ struct FakeDirectDraw : CountedFake<RefusingDirectDraw4> {
 };
 
 // A surface over its own memory, with the caps, format, palette and attachment a test gives it.
-struct FakeSurface : CountedFake<RefusingDirectDrawSurface4>, standin::ddraw::D3DSurfaceAccess {
+struct FakeSurface final : CountedFake<RefusingDirectDrawSurface4>,
+                           standin::ddraw::D3DSurfaceAccess {
     FakeSurface(int width, int height, standin::machine::PixelFormat format, DWORD caps,
                 uint32_t depthMask = 0)
         : memory(size_t(width) * height * format.bytesPerPixel()), caps_(caps), mask(depthMask) {

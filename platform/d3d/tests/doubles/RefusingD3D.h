@@ -41,6 +41,9 @@ struct RefusingDevice3 : IDirect3DDevice3 {
     HRESULT WINAPI SetTextureStageState(DWORD, D3DTEXTURESTAGESTATETYPE, DWORD) override {
         return E_NOTIMPL;
     }
+
+protected:
+    ~RefusingDevice3() = default;
 };
 
 struct RefusingVertexBuffer : IDirect3DVertexBuffer {
@@ -52,4 +55,7 @@ struct RefusingVertexBuffer : IDirect3DVertexBuffer {
     }
     HRESULT WINAPI GetVertexBufferDesc(LPD3DVERTEXBUFFERDESC) override { return E_NOTIMPL; }
     HRESULT WINAPI Optimize(LPDIRECT3DDEVICE3, DWORD) override { return E_NOTIMPL; }
+
+protected:
+    ~RefusingVertexBuffer() = default;
 };

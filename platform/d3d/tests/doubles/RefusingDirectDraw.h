@@ -31,6 +31,9 @@ struct RefusingDirectDraw4 : IDirectDraw4 {
     HRESULT WINAPI WaitForVerticalBlank(DWORD, HANDLE) override { return E_NOTIMPL; }
     HRESULT WINAPI GetAvailableVidMem(LPDDSCAPS2, LPDWORD, LPDWORD) override { return E_NOTIMPL; }
     HRESULT WINAPI TestCooperativeLevel() override { return E_NOTIMPL; }
+
+protected:
+    ~RefusingDirectDraw4() = default;
 };
 
 struct RefusingDirectDrawSurface4 : IDirectDrawSurface4 {
@@ -59,4 +62,7 @@ struct RefusingDirectDrawSurface4 : IDirectDrawSurface4 {
     HRESULT WINAPI SetPalette(LPDIRECTDRAWPALETTE) override { return E_NOTIMPL; }
     HRESULT WINAPI Unlock(LPRECT) override { return E_NOTIMPL; }
     HRESULT WINAPI GetDDInterface(LPVOID*) override { return E_NOTIMPL; }
+
+protected:
+    ~RefusingDirectDrawSurface4() = default;
 };

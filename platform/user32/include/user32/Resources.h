@@ -16,11 +16,11 @@ namespace standin::user32 {
 // hold MF_CHECKED, MF_GRAYED and MF_DISABLED.
 struct MenuItemTemplate {
     // A command.
-    MenuItemTemplate(std::string text, UINT id, UINT flags = 0)
-        : text(std::move(text)), id(id), flags(flags) {}
+    MenuItemTemplate(std::string label, UINT command, UINT itemFlags = 0)
+        : text(std::move(label)), id(command), flags(itemFlags) {}
     // A pop-up menu.
-    MenuItemTemplate(std::string text, std::vector<MenuItemTemplate> items)
-        : text(std::move(text)), items(std::move(items)) {}
+    MenuItemTemplate(std::string label, std::vector<MenuItemTemplate> popup)
+        : text(std::move(label)), items(std::move(popup)) {}
     static MenuItemTemplate separator() { return {"", 0, MF_SEPARATOR}; }
 
     std::string text;
@@ -33,10 +33,11 @@ using MenuTemplate = std::vector<MenuItemTemplate>;
 
 // A control of a dialog, placed in dialog units. WS_CHILD is implied; WS_VISIBLE is not.
 struct DialogItemTemplate {
-    DialogItemTemplate(std::string className, std::string text, int id, DWORD style, int x, int y,
-                       int cx, int cy, DWORD exStyle = 0)
-        : className(std::move(className)), text(std::move(text)), id(id), style(style), x(x), y(y),
-          cx(cx), cy(cy), exStyle(exStyle) {}
+    DialogItemTemplate(std::string windowClass, std::string caption, int controlId,
+                       DWORD windowStyle, int left, int top, int width, int height,
+                       DWORD extendedStyle = 0)
+        : className(std::move(windowClass)), text(std::move(caption)), id(controlId),
+          style(windowStyle), x(left), y(top), cx(width), cy(height), exStyle(extendedStyle) {}
 
     std::string className; // "BUTTON", "STATIC", "EDIT", "LISTBOX", "COMBOBOX", ...
     std::string text;

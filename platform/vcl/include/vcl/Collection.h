@@ -19,7 +19,7 @@ public:
 
 private:
     using Make = TCollectionItem* (*)(TCollection*);
-    explicit TCollectionItemClass(Make make) : make_(make) {}
+    explicit TCollectionItemClass(Make maker) : make_(maker) {}
     template <class T> static TCollectionItem* make(TCollection* c) { return new T(c); }
     Make make_;
 };

@@ -270,7 +270,7 @@ public:
 
 private:
     using Make = TGraphic* (*)();
-    TGraphicClass(Make make, const std::type_info& type) : make_(make), type_(&type) {}
+    TGraphicClass(Make maker, const std::type_info& type) : make_(maker), type_(&type) {}
     template <class T> static TGraphic* make() { return new T; }
     Make make_;
     const std::type_info* type_;
