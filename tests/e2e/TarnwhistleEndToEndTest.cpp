@@ -274,8 +274,8 @@ TEST_P(TarnwhistlePicture, UnreadableOneBoxAndTheRunCompletes) {
 
 INSTANTIATE_TEST_SUITE_P(StartPicture, TarnwhistlePicture,
                          ::testing::Values(Picture::Missing, Picture::Truncated),
-                         [](const ::testing::TestParamInfo<Picture>& info) {
-                             return std::string(info.param == Picture::Missing ? "Missing"
+                         [](const ::testing::TestParamInfo<Picture>& example) {
+                             return std::string(example.param == Picture::Missing ? "Missing"
                                                                                : "Truncated");
                          });
 
