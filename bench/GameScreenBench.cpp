@@ -84,21 +84,11 @@ void present(benchmark::State& state, const ScreenCase& Case) {
 
 // memcpy of the bytes of a 640 x 480 back buffer at 16 bits per pixel.
 void copyBackBuffer(benchmark::State& state) {
-    const size_t bytes = size_t(640) * 480 * 2;
-    std::vector<uint8_t> from(bytes, 0x5A);
-    std::vector<uint8_t> to(bytes);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
+    CopyBytes(state, size_t(640) * 480 * 2);
 }
 
 void printSummary(const std::map<std::string, double>& us) {
-    auto figure = [&](const std::string& name) {
-        auto found = us.find(name);
-        return found == us.end() ? 0.0 : found->second;
-    };
+    auto figure = [&](const std::string& name) { return RecordedFigure(us, name); };
     const double copy = figure("memcpy/640x480x16");
     std::printf("\nPresent, goals: by flip <= 2 us; by blit <= 1.3 x memcpy, three rectangles "
                 "<= 1.5 x memcpy\n");

@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -51,4 +53,21 @@ inline std::map<std::string, double> RunRecordedBenchmarks() {
 inline double RecordedTime(const std::map<std::string, double>& times, const std::string& name) {
     const auto found = times.find(name);
     return found == times.end() ? -1 : found->second;
+}
+
+// The time per iteration recorded for a benchmark, 0 when it did not run.
+inline double RecordedFigure(const std::map<std::string, double>& Figures, const std::string& Name) {
+    const auto found = Figures.find(Name);
+    return found == Figures.end() ? 0.0 : found->second;
+}
+
+// A memcpy of Bytes every iteration: the yardstick of figures that copy frames.
+inline void CopyBytes(benchmark::State& state, size_t Bytes) {
+    std::vector<uint8_t> from(Bytes, 0x5A);
+    std::vector<uint8_t> to(Bytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), Bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
 }

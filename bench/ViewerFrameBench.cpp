@@ -118,10 +118,7 @@ void litCube(benchmark::State& state) {
 }
 
 void printSummary(const std::map<std::string, double>& us) {
-    auto figure = [&](const std::string& name) {
-        auto found = us.find(name);
-        return found == us.end() ? 0.0 : found->second;
-    };
+    auto figure = [&](const std::string& name) { return RecordedFigure(us, name); };
     const double cube = figure(kCube);
     const double whole = figure(kNames[WholeFrame]);
     std::printf("\nViewer frame, goal: <= 3 x the rasteriser's lit cube frame at 640 x 480\n");

@@ -37,8 +37,10 @@ std::vector<Example> documentExamples() {
 }
 
 // The programs that are built, by the name the document gives them.
-const std::map<std::string, std::string> kPrograms = {{"mono", MONO_EXECUTABLE},
-                                                      {"kdtree-demo", KDTREE_DEMO_EXECUTABLE}};
+const std::map<std::string, std::string> kPrograms = {
+    {"mono", MONO_EXECUTABLE},
+    {"kdtree-demo", KDTREE_DEMO_EXECUTABLE},
+    {"Tarnwhistle", TARNWHISTLE_EXECUTABLE}};
 
 // What the script's steps say the run leaves: the files of its dump steps and the exit code
 // of its "expect exit" step.
@@ -81,6 +83,8 @@ TEST_P(ScriptDocument, ExampleRunsAsItsScriptSays) {
                           {"STANDIN_SCRIPT", folder + "/script.txt"},
                           {"STANDIN_MDA", folder + "/mda.bin"},
                           {"STANDIN_LOG", folder + "/events.log"}};
+    // Tarnwhistle's example measures every mode: seconds of real time, more in the sanitizer build.
+    launch.realTimeLimitMs = 300000;
     const ProgramRun run = runProgram(launch);
     const Outcome outcome = outcomeOf(example.script);
     EXPECT_EQ(run.exitCode, outcome.exitCode)

@@ -315,3 +315,27 @@ BOOL WINAPI DeleteFileA(LPCSTR lpFileName) {
     }
     return TRUE;
 }
+
+BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags) {
+    // The checks of the C runtime's rename, for both files, in the platform's errors.
+    const auto fail = [](DWORD error) {
+        SetLastError(error);
+        return FALSE;
+    };
+    const auto failWithErrno = [&] {
+        return fail(errno == ENOENT ? ERROR_FILE_NOT_FOUND : ERROR_ACCESS_DENIED);
+    };
+    const auto from = standin::kernel32::changeableFile("MoveFileExA", lpExistingFileName);
+    if (!from) return failWithErrno();
+    struct stat st;
+    if (::stat(from->c_str(), &st) != 0) return fail(ERROR_FILE_NOT_FOUND);
+    const auto to = lpNewFileName ? standin::kernel32::hostPath(lpNewFileName) : std::nullopt;
+    if (!to || !standin::kernel32::folderExists(*to)) return fail(ERROR_PATH_NOT_FOUND);
+    if (::stat(to->c_str(), &st) == 0) {
+        if (!(dwFlags & MOVEFILE_REPLACE_EXISTING)) return fail(ERROR_ALREADY_EXISTS);
+        if (S_ISDIR(st.st_mode)) return fail(ERROR_ACCESS_DENIED);
+        if (!standin::kernel32::changeableFile("MoveFileExA", lpNewFileName)) return failWithErrno();
+    }
+    if (::rename(from->c_str(), to->c_str()) != 0) return fail(ERROR_ACCESS_DENIED);
+    return TRUE;
+}

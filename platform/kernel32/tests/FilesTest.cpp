@@ -210,3 +210,34 @@ TEST_F(Files, ReadOnlyFilesAndInjectedFaultsRefuseRemoveAndRename) {
     EXPECT_EQ(standin::kernel32::rename("E:\\Cube.3D", "E:\\other.3d"), 0);
     EXPECT_TRUE(fs::exists(root / "other.3d"));
 }
+
+TEST_F(Files, MoveReplacesOnlyWhenAskedAndNeverAnOpenOrReadOnlyFileOrOnAFault) {
+    std::ofstream(root / "new.tmp") << "new";
+    EXPECT_FALSE(MoveFileExA("E:\\new.tmp", "E:\\cube.3d", 0));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ALREADY_EXISTS));
+
+    const HANDLE open =
+        CreateFileA("E:\\cube.3d", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(open, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(MoveFileExA("E:\\new.tmp", "E:\\cube.3d", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    CloseHandle(open);
+
+    machine->profile().set("files.readonly", "E:\\Cube.3D");
+    EXPECT_FALSE(MoveFileExA("E:\\new.tmp", "E:\\cube.3d", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    machine->profile().set("files.readonly", "");
+
+    EXPECT_FALSE(MoveFileExA("E:\\new.tmp", "E:\\no\\cube.3d", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_PATH_NOT_FOUND));
+    EXPECT_FALSE(MoveFileExA("E:\\missing.tmp", "E:\\cube.3d", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
+    machine->faults().failNext("MoveFileExA", 5, 1, "new.tmp");
+    EXPECT_FALSE(MoveFileExA("E:\\new.tmp", "E:\\cube.3d", MOVEFILE_REPLACE_EXISTING));
+
+    ASSERT_TRUE(MoveFileExA("E:\\new.tmp", "E:\\cube.3d", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_FALSE(fs::exists(root / "new.tmp"));
+    std::ifstream replaced(root / "Cube.3D");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(replaced), {}), "new")
+        << "the existing name, found without regard to case, keeps its spelling";
+}

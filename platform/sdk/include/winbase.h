@@ -111,6 +111,11 @@ DWORD WINAPI GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh);
 BOOL WINAPI CloseHandle(HANDLE hObject);
 DWORD WINAPI GetFileAttributesA(LPCSTR lpFileName);
 BOOL WINAPI DeleteFileA(LPCSTR lpFileName);
+// Renames a file at once. An existing file of the new name is replaced only with
+// MOVEFILE_REPLACE_EXISTING (else ERROR_ALREADY_EXISTS); a file open or read-only on either side
+// is refused (ERROR_ACCESS_DENIED). Injected fault: "MoveFileExA", filtered by either path.
+#define MOVEFILE_REPLACE_EXISTING 0x00000001
+BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags);
 
 // Drive types, as GetDriveTypeA reports them for a root such as "D:" or "D:\".
 #define DRIVE_UNKNOWN 0
