@@ -16,9 +16,11 @@ const bool PictureRegistrationInstalled = [] {
 
 } // namespace
 
+// Outlives program statics on purpose: a run ended by exit() still destroys the forms' pictures,
+// and each leaves this list as it goes.
 TList& GamePictureList() {
-    static TList list;
-    return list;
+    static TList* const list = new TList;
+    return *list;
 }
 
 void RegisterGamePictures() {
