@@ -9,7 +9,7 @@ public:
     T& get() {
         if (!hooked_) {
             hooked_ = true;
-            standin::machine::Machine::onReset([this] { value_ = T{}; });
+            machine::Machine::onReset([this] { value_ = T{}; });
         }
         return value_;
     }

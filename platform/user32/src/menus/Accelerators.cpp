@@ -13,7 +13,7 @@ namespace standin::user32 {
 namespace {
 
 struct AcceleratorTables {
-    standin::machine::HandleTable<HACCEL, std::vector<ACCEL>> tables{0x40000, 4};
+    machine::HandleTable<HACCEL, std::vector<ACCEL>> tables{0x40000, 4};
 };
 
 MachineLocal<AcceleratorTables> g_accelerators;

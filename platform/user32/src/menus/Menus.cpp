@@ -18,7 +18,7 @@ namespace standin::user32 {
 namespace {
 
 struct MenuTable {
-    standin::machine::HandleTable<HMENU, std::unique_ptr<Menu>> menus{0x30000, 4};
+    machine::HandleTable<HMENU, std::unique_ptr<Menu>> menus{0x30000, 4};
 };
 
 MachineLocal<MenuTable> g_menus;
