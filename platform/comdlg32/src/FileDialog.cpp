@@ -11,9 +11,9 @@
 
 #include <commdlg.h>
 #include <machine/Machine.h>
+#include <machine/PerMachine.h>
 #include <kernel32/Paths.h>
 #include <machine/RecordSize.h>
-#include <user32/MachineLocal.h>
 #include <user32/PlatformDialogs.h>
 
 #include <algorithm>
@@ -35,7 +35,7 @@ enum Ids {
     kTypeCombo = 1136,
 };
 
-user32::MachineLocal<DWORD> g_lastError;
+machine::PerMachine<DWORD> g_lastError;
 
 struct Listing {
     std::vector<std::string> folders;
