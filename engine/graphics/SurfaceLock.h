@@ -1,14 +1,17 @@
 #pragma once
-// A surface locked whole for the life of the object; unlocked however the work on it ends.
+// A surface locked, whole or over a rectangle, for the life of the object; unlocked however the
+// work on it ends.
 #include "DirectDrawSurface.h"
 
 #include <cstdint>
 
 class TSurfaceLock {
 public:
-    explicit TSurfaceLock(TDirectDrawSurface* Surface) : FSurface(Surface) {
+    // Rect nil: the whole surface. Row(0) is then the rectangle's top row, from its left edge.
+    explicit TSurfaceLock(TDirectDrawSurface* Surface, standin::vcl::TRect* Rect = nullptr)
+        : FSurface(Surface) {
         FDesc.dwSize = DDSURFACEDESC_SIZE;
-        FLocked = FSurface->Lock(nullptr, FDesc);
+        FLocked = FSurface->Lock(Rect, FDesc);
     }
     ~TSurfaceLock() {
         if (FLocked) FSurface->Unlock(FDesc.lpSurface);

@@ -6,17 +6,22 @@ using namespace standin::vcl;
 
 ScreenSetup TScreenForm::Next;
 
+TGameScreen* AddGameScreen(TFormResource& Resource, TWinControl* Parent, const ScreenSetup& Setup) {
+    auto* screen = Resource.Add<TGameScreen>("GameScreen1", Parent);
+    screen->SetAlign(alClient);
+    screen->Display()->SetBitsPerPixel(Setup.BitsPerPixel);
+    screen->Display()->SetHeight(Setup.Height);
+    screen->Display()->SetWidth(Setup.Width);
+    if (Setup.FullScreen) screen->SetFullScreen(true);
+    if (Setup.Options) screen->SetOptions(*Setup.Options);
+    if (Setup.TripleBuffering) screen->SetTripleBuffering(true);
+    return screen;
+}
+
 TScreenForm::TScreenForm(TComponent* AOwner) : TGameForm(AOwner) {
     TFormResource resource(this);
     SetBounds(40, 30, 320, 240);
-    GameScreen1 = resource.Add<TGameScreen>("GameScreen1", this);
-    GameScreen1->SetAlign(alClient);
-    GameScreen1->Display()->SetBitsPerPixel(Next.BitsPerPixel);
-    GameScreen1->Display()->SetHeight(Next.Height);
-    GameScreen1->Display()->SetWidth(Next.Width);
-    if (Next.FullScreen) GameScreen1->SetFullScreen(true);
-    if (Next.Options) GameScreen1->SetOptions(*Next.Options);
-    if (Next.TripleBuffering) GameScreen1->SetTripleBuffering(true);
+    GameScreen1 = AddGameScreen(resource, this, Next);
     resource.Finish();
 }
 

@@ -45,6 +45,14 @@ struct ScreenSetup {
     }
 };
 
+namespace standin::vcl {
+class TFormResource;
+}
+
+// A client-aligned game screen named GameScreen1 on Parent, set up as Setup says.
+TGameScreen* AddGameScreen(standin::vcl::TFormResource& Resource, standin::vcl::TWinControl* Parent,
+                           const ScreenSetup& Setup);
+
 class TScreenForm : public TGameForm {
 public:
     // Built from Next, as CreateForm passes nothing but the owner.

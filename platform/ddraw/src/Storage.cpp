@@ -27,7 +27,7 @@ Storage::~Storage() {
     machine::Display& display = machine.display();
     if (dc && !dcEnded) gdi::releaseSurfaceDC(dc);
     if (reservation) display.releaseVideoMemory(*reservation);
-    if (!own.empty() && display.visibleSurface().bits == own.data())
+    if (!own.empty() && display.visibleBits() == own.data())
         display.setVisibleBits(nullptr);
 }
 
@@ -43,7 +43,7 @@ machine::PixelBuffer Storage::pixels() const {
 bool Storage::onScreen() const {
     if (kind != MemoryKind::Framebuffer && !flippable) return false;
     const uint8_t* bits = pixels().bits;
-    return bits && machine.display().visibleSurface().bits == bits;
+    return bits && machine.display().visibleBits() == bits;
 }
 
 void Storage::restore() {

@@ -65,6 +65,8 @@ public:
     PixelBuffer gdiSurface();
     // What the screen shows: the GDI surface, or the memory a flip made visible.
     PixelBuffer visibleSurface();
+    // The first byte of visibleSurface(), without building its description.
+    const uint8_t* visibleBits() const { return visibleBits_ ? visibleBits_ : memory_.data(); }
     // The framebuffer memory itself, for the surface that stands for it.
     uint8_t* framebufferBits() { return memory_.data(); }
     // Shows other memory of the current mode's size and pitch (a flip); null shows the GDI surface.

@@ -16,7 +16,9 @@ struct ProgramLaunch {
     std::map<std::string, std::string> environment;
     std::string standardInput = "/dev/null";
     std::string workingDirectory; // empty: the test's own
-    int realTimeLimitMs = 60000;
+    // Only a guard against a program that hangs: the sanitizer build on a busy machine runs the
+    // longest scripted runs in about a minute.
+    int realTimeLimitMs = 180000;
 };
 
 ProgramRun runProgram(const ProgramLaunch& launch);
