@@ -6,7 +6,8 @@ function(standin_see_private_folder name)
 endfunction()
 
 # standin_add_test(<name> SOURCES <files...> LIBS <targets...> [X_SCREEN])
-# One GoogleTest executable; every test runs headless on the virtual clock. X_SCREEN: its tests
+# One GoogleTest executable; every test runs headless and boots its own machine on the virtual
+# clock (Machine::resetForTest, bootMachine), whatever the environment says. X_SCREEN: its tests
 # open windows and read them back from the X server's screen, so they run one at a time.
 function(standin_add_test name)
     cmake_parse_arguments(ARG "X_SCREEN" "" "SOURCES;LIBS" ${ARGN})
@@ -21,7 +22,7 @@ function(standin_add_test name)
     # would be misread.
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES ${screen} ENVIRONMENT "STANDIN_HOST=headless;STANDIN_CLOCK=virtual")
+        PROPERTIES ${screen} ENVIRONMENT STANDIN_HOST=headless)
 endfunction()
 
 # standin_add_fuzzer(<name> SOURCES <files...> LIBS <targets...> CORPUS <dir>)
@@ -40,6 +41,7 @@ function(standin_add_fuzzer name)
     add_test(NAME ${name}
         COMMAND ${name} -runs=0 -timeout=10 -rss_limit_mb=2048
                 -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/${name}- ${ARG_CORPUS})
+    # A fuzz target uses the machine the environment makes, as scripts/fuzz runs it.
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "STANDIN_HOST=headless;STANDIN_CLOCK=virtual")
     set_property(GLOBAL APPEND PROPERTY STANDIN_FUZZERS "${name} $<TARGET_FILE:${name}> ${ARG_CORPUS}")
 endfunction()

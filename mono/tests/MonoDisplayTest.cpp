@@ -12,10 +12,7 @@ namespace {
 
 class MonoDisplayTest : public testing::Test {
 protected:
-    void SetUp() override {
-        bootMachine({{"mda.file", testing::TempDir() + "/mono-unit.bin"}});
-        mono.cells = screen.data();
-    }
+    void SetUp() override { mono.cells = screen.data(); }
 
     uint16_t cell(int column, int row) const { return screen[row * 80 + column]; }
     // The characters of a row from a column on, as text.
@@ -30,6 +27,9 @@ protected:
         return true;
     }
 
+    // Booted first: the display maps the monochrome memory of the machine when it is made.
+    standin::machine::Machine& machine =
+        bootMachine({{"mda.file", testing::TempDir() + "/mono-unit.bin"}});
     std::array<uint16_t, 2000> screen{};
     MonoDisplay mono;
 };

@@ -1,6 +1,7 @@
 // mono, the real executable, with the SDL host under an X server: the monochrome display appears in
 // a window of its own, read back from the X server. Its watch names look as the cells say: the
 // same cells drawn by the monitor's picture in this process match the window pixel for pixel.
+#include <testing/MachineBoot.h>
 #include <testing/RunProgram.h>
 #include <testing/TempDir.h>
 
@@ -96,7 +97,9 @@ TEST(MonoWindowEndToEnd, TheMonochromeDisplayShowsInAWindowOfItsOwn) {
     const std::string keys = folder + "/keys";
     ASSERT_EQ(mkfifo(keys.c_str(), 0600), 0);
 
-    // What the names look like: the cells as mono draws them (attribute 15 from column 0).
+    // What the names look like: the cells as mono draws them (attribute 15 from column 0), in
+    // the phosphor of the built-in machine.
+    bootMachine();
     uint16_t cells[kMdaCells] = {};
     for (int row = 0; row < 10; ++row)
         for (int column = 0; kNames[row][column]; ++column)

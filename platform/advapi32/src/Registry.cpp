@@ -4,6 +4,7 @@
 // Names match without regard to case; a key exists when some value lies at or below it.
 #include <machine/HandleTable.h>
 #include <machine/Machine.h>
+#include <machine/PerMachine.h>
 #include <winreg.h>
 
 #include <algorithm>
@@ -50,13 +51,13 @@ struct OpenKey {
 };
 
 // The keys the program opened, forgotten with the machine.
+struct OpenKeys {
+    standin::machine::HandleTable<HKEY, OpenKey> table{0x1004, 4};
+};
+standin::machine::PerMachine<OpenKeys> g_openKeys;
+
 standin::machine::HandleTable<HKEY, OpenKey>& openKeys() {
-    static auto* keys = [] {
-        auto* table = new standin::machine::HandleTable<HKEY, OpenKey>(0x1004, 4);
-        standin::machine::Machine::onReset([table] { table->clear(); });
-        return table;
-    }();
-    return *keys;
+    return g_openKeys.get().table;
 }
 
 std::optional<std::string> pathOf(HKEY key) {

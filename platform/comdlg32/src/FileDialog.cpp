@@ -11,9 +11,9 @@
 
 #include <commdlg.h>
 #include <machine/Machine.h>
+#include <machine/PerMachine.h>
 #include <kernel32/Paths.h>
 #include <machine/RecordSize.h>
-#include <user32/MachineLocal.h>
 #include <user32/PlatformDialogs.h>
 
 #include <algorithm>
@@ -35,7 +35,7 @@ enum Ids {
     kTypeCombo = 1136,
 };
 
-user32::MachineLocal<DWORD> g_lastError;
+machine::PerMachine<DWORD> g_lastError;
 
 struct Listing {
     std::vector<std::string> folders;
@@ -290,17 +290,17 @@ std::string currentFolder() {
 }
 
 BOOL run(OPENFILENAMEA* ofn, bool save) {
-    standin::machine::Machine& m = standin::machine::Machine::current();
+    machine::Machine& m = machine::Machine::current();
     g_lastError.get() = 0;
     if (m.takeFault(save ? "GetSaveFileNameA" : "GetOpenFileNameA")) {
         g_lastError.get() = CDERR_INITIALIZATION;
         return FALSE;
     }
-    static constexpr standin::machine::RecordSize size{"OPENFILENAMEA", "lStructSize",
-                                                       "OPENFILENAME_SIZE_VERSION_400",
-                                                       OPENFILENAME_SIZE_VERSION_400};
-    if (!ofn || !standin::machine::sizeFieldOk(save ? "GetSaveFileNameA" : "GetOpenFileNameA", size,
-                                               ofn->lStructSize)) {
+    static constexpr machine::RecordSize size{"OPENFILENAMEA", "lStructSize",
+                                              "OPENFILENAME_SIZE_VERSION_400",
+                                              OPENFILENAME_SIZE_VERSION_400};
+    if (!ofn || !machine::sizeFieldOk(save ? "GetSaveFileNameA" : "GetOpenFileNameA", size,
+                                      ofn->lStructSize)) {
         g_lastError.get() = CDERR_STRUCTSIZE;
         return FALSE;
     }
@@ -324,10 +324,10 @@ BOOL run(OPENFILENAMEA* ofn, bool save) {
     char flags[16];
     std::snprintf(flags, sizeof flags, "0x%X", unsigned(ofn->Flags));
     m.record("file", std::string(save ? "save" : "open") + " flags=" + flags +
-                         " filter=" + standin::machine::quoted(filterText(f.filters)) +
-                         " defext=" + standin::machine::quoted(ofn->lpstrDefExt ? ofn->lpstrDefExt : "") +
-                         " initial=" + standin::machine::quoted(initial) +
-                         " folder=" + standin::machine::quoted(f.folder));
+                         " filter=" + machine::quoted(filterText(f.filters)) +
+                         " defext=" + machine::quoted(ofn->lpstrDefExt ? ofn->lpstrDefExt : "") +
+                         " initial=" + machine::quoted(initial) +
+                         " folder=" + machine::quoted(f.folder));
 
     user32::DialogLayout layout = fileDialogLayout(f);
     layout.controls[4].text = nameOf(initial);
@@ -354,7 +354,7 @@ BOOL run(OPENFILENAMEA* ofn, bool save) {
     };
     hooks.unanswered = [&](HWND d) {
         if (m.profile().text("automation.unanswered") == "fail")
-            m.terminate(standin::machine::Machine::kExitScriptFailed, "a file dialog was not answered");
+            m.terminate(machine::Machine::kExitScriptFailed, "a file dialog was not answered");
         f.how = "unanswered";
         EndDialog(d, IDCANCEL);
     };
@@ -367,7 +367,7 @@ BOOL run(OPENFILENAMEA* ofn, bool save) {
     if (f.chosen.size() + 1 > ofn->nMaxFile ||
         (ofn->lpstrFileTitle && title.size() + 1 > ofn->nMaxFileTitle)) {
         g_lastError.get() = FNERR_BUFFERTOOSMALL;
-        m.record("file", "too long " + standin::machine::quoted(f.chosen));
+        m.record("file", "too long " + machine::quoted(f.chosen));
         return FALSE;
     }
     std::memcpy(ofn->lpstrFile, f.chosen.c_str(), f.chosen.size() + 1);
@@ -377,7 +377,7 @@ BOOL run(OPENFILENAMEA* ofn, bool save) {
     ofn->nFilterIndex = DWORD(f.filterIndex + 1);
     if (!(ofn->Flags & OFN_NOCHANGEDIR) && m.profile().flag("dialogs.change_cwd", true))
         SetCurrentDirectoryA(folderOf(f.chosen).c_str());
-    m.record("file", "ok " + standin::machine::quoted(f.chosen) + " " + f.how);
+    m.record("file", "ok " + machine::quoted(f.chosen) + " " + f.how);
     return TRUE;
 }
 

@@ -65,10 +65,9 @@ std::string describe(const void* pointer) {
     return pointer ? "ptr" : "NULL";
 }
 
-bool sizeFieldOk(const std::string& api, const standin::machine::RecordSize& expected,
-                 DWORD given) {
-    if (standin::machine::sizeFieldOk(api, expected, given)) return true;
-    if (recording()) state().wrongSize = standin::machine::describeWrongSize(expected, given);
+bool sizeFieldOk(const std::string& api, const machine::RecordSize& expected, DWORD given) {
+    if (machine::sizeFieldOk(api, expected, given)) return true;
+    if (recording()) state().wrongSize = machine::describeWrongSize(expected, given);
     return false;
 }
 

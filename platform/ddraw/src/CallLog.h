@@ -40,7 +40,7 @@ void record(const std::string& api, std::string args, HRESULT result);
 // Whether a record's size field holds the size expected. When not, the event log names the
 // call, the field, the value given and the size expected, and so does the call's record in the
 // call log.
-bool sizeFieldOk(const std::string& api, const standin::machine::RecordSize& expected, DWORD given);
+bool sizeFieldOk(const std::string& api, const machine::RecordSize& expected, DWORD given);
 
 // Returns result, recording the call with the arguments describe() gives when recording is on.
 template <class Describe> HRESULT logged(const std::string& api, HRESULT result, Describe args) {

@@ -75,8 +75,8 @@ HRESULT Clipper::setClipList(const std::string& api, const RGNDATA* list, DWORD 
         return DD_OK;
     }
     const RGNDATAHEADER& h = list->rdh;
-    static constexpr standin::machine::RecordSize headerSize{
-        "RGNDATAHEADER", "dwSize", "sizeof(RGNDATAHEADER)", sizeof(RGNDATAHEADER)};
+    static constexpr machine::RecordSize headerSize{"RGNDATAHEADER", "dwSize",
+                                                    "sizeof(RGNDATAHEADER)", sizeof(RGNDATAHEADER)};
     if (!sizeFieldOk(api, headerSize, h.dwSize) || h.iType != RDH_RECTANGLES ||
         h.nCount > kMaxRects || h.nRgnSize != h.nCount * sizeof(RECT))
         return DDERR_INVALIDCLIPLIST;
@@ -106,10 +106,10 @@ HRESULT Clipper::setHWnd(DWORD flags, HWND window) {
 const std::vector<RECT>* Clipper::rectangles() {
     if (hasList_) return &list_;
     if (!window_) return nullptr;
-    const uint64_t layout = standin::user32::windowLayoutVersion();
-    const standin::machine::DisplayMode& mode = machine_.display().mode();
+    const uint64_t layout = user32::windowLayoutVersion();
+    const machine::DisplayMode& mode = machine_.display().mode();
     if (!windowFresh_ || layout != windowLayout_ || !(mode == windowMode_)) {
-        windowRects_ = user32::visibleRegion(window_, standin::user32::WindowArea::Client);
+        windowRects_ = user32::visibleRegion(window_, user32::WindowArea::Client);
         windowLayout_ = layout;
         windowMode_ = mode;
         windowFresh_ = true;

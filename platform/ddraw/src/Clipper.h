@@ -38,7 +38,7 @@ private:
     HRESULT setHWnd(DWORD flags, HWND window);
 
     DirectDraw* owner_;
-    standin::machine::Machine& machine_;
+    machine::Machine& machine_;
     const int id_;
     ULONG references_ = 1;
     bool hasList_ = false;
@@ -48,7 +48,7 @@ private:
     // The window's visible region as last computed, and what it was computed for.
     std::vector<RECT> windowRects_;
     uint64_t windowLayout_ = 0;
-    standin::machine::DisplayMode windowMode_;
+    machine::DisplayMode windowMode_;
     bool windowFresh_ = false;
 };
 

@@ -56,20 +56,20 @@ std::optional<RequestedFormat> zFormat(const DDPIXELFORMAT& f) {
     const DWORD depth = f.dwZBufferBitDepth;
     if (depth != 16 && depth != 24 && depth != 32) return std::nullopt;
     if ((f.dwFlags & DDPF_STENCILBUFFER) && f.dwStencilBitDepth >= depth) return std::nullopt;
-    return RequestedFormat{standin::machine::PixelFormat::indexed(depth == 16 ? 16 : 32), true};
+    return RequestedFormat{machine::PixelFormat::indexed(depth == 16 ? 16 : 32), true};
 }
 
 } // namespace
 
 bool sizeOk(const std::string& api, const DDSURFACEDESC* desc) {
-    static constexpr standin::machine::RecordSize size{"DDSURFACEDESC", "dwSize",
-                                                       "DDSURFACEDESC_SIZE", DDSURFACEDESC_SIZE};
+    static constexpr machine::RecordSize size{"DDSURFACEDESC", "dwSize", "DDSURFACEDESC_SIZE",
+                                              DDSURFACEDESC_SIZE};
     return desc && sizeFieldOk(api, size, desc->dwSize);
 }
 
 bool sizeOk(const std::string& api, const DDSURFACEDESC2* desc) {
-    static constexpr standin::machine::RecordSize size{"DDSURFACEDESC2", "dwSize",
-                                                       "DDSURFACEDESC2_SIZE", DDSURFACEDESC2_SIZE};
+    static constexpr machine::RecordSize size{"DDSURFACEDESC2", "dwSize", "DDSURFACEDESC2_SIZE",
+                                              DDSURFACEDESC2_SIZE};
     return desc && sizeFieldOk(api, size, desc->dwSize);
 }
 
@@ -93,7 +93,7 @@ void fromCore(const DDSURFACEDESC2& desc, DDSURFACEDESC2& out) {
     out.dwSize = size;
 }
 
-DDPIXELFORMAT pixelFormatOf(const standin::machine::PixelFormat& format) {
+DDPIXELFORMAT pixelFormatOf(const machine::PixelFormat& format) {
     DDPIXELFORMAT f{};
     f.dwSize = DDPIXELFORMAT_SIZE;
     f.dwRGBBitCount = DWORD(format.bitsPerPixel);
@@ -130,13 +130,13 @@ std::optional<RequestedFormat> requestedFormat(const DDPIXELFORMAT& f) {
     for (const auto& i : indexed)
         if (f.dwFlags & i.flag)
             return f.dwRGBBitCount == DWORD(i.bits)
-                       ? std::optional(RequestedFormat{standin::machine::PixelFormat::indexed(i.bits)})
+                       ? std::optional(RequestedFormat{machine::PixelFormat::indexed(i.bits)})
                        : std::nullopt;
     if (f.dwFlags & DDPF_RGB) return colourFormat(f);
     return std::nullopt;
 }
 
-DDSURFACEDESC2 modeDescription(standin::machine::Display& display, const standin::machine::DisplayMode& mode,
+DDSURFACEDESC2 modeDescription(machine::Display& display, const machine::DisplayMode& mode,
                                DWORD refresh) {
     DDSURFACEDESC2 d{};
     d.dwSize = DDSURFACEDESC2_SIZE;

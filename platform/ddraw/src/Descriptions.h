@@ -29,12 +29,12 @@ inline DDSCAPS2 toCore(const DDSCAPS2& caps) {
 }
 
 // The record of a colour format.
-DDPIXELFORMAT pixelFormatOf(const standin::machine::PixelFormat& format);
+DDPIXELFORMAT pixelFormatOf(const machine::PixelFormat& format);
 
 // What a requested pixel format makes: the memory layout, and for z-buffers the bits of a
 // pixel as stored (16 or 32).
 struct RequestedFormat {
-    standin::machine::PixelFormat memory;
+    machine::PixelFormat memory;
     bool zBuffer = false;
 };
 // None when the record names no format this platform can make surfaces of (empty, FourCC,
@@ -42,7 +42,7 @@ struct RequestedFormat {
 std::optional<RequestedFormat> requestedFormat(const DDPIXELFORMAT& format);
 
 // The description of a display mode as the mode enumeration and GetDisplayMode give it.
-DDSURFACEDESC2 modeDescription(standin::machine::Display& display, const standin::machine::DisplayMode& mode,
+DDSURFACEDESC2 modeDescription(machine::Display& display, const machine::DisplayMode& mode,
                                DWORD refresh);
 
 } // namespace standin::ddraw

@@ -17,12 +17,12 @@ std::string hex(uintptr_t value) {
 
 // An injected failure of api, consumed, or none; args are made only when one is pending.
 template <class Args>
-std::optional<HRESULT> injected(standin::machine::Machine& machine, const std::string& api, Args args) {
+std::optional<HRESULT> injected(machine::Machine& machine, const std::string& api, Args args) {
     if (!machine.faults().pending(api)) return std::nullopt;
     return machine.takeFault(api, args());
 }
 
-void fillCaps(DDCAPS& caps, const Driver& driver, bool hardware, standin::machine::Display& display) {
+void fillCaps(DDCAPS& caps, const Driver& driver, bool hardware, machine::Display& display) {
     caps = DDCAPS{};
     caps.dwSize = DDCAPS_SIZE;
     caps.dwCaps = DDCAPS_BLT | DDCAPS_BLTCOLORFILL | DDCAPS_BLTSTRETCH | DDCAPS_COLORKEY |
@@ -46,7 +46,7 @@ void fillCaps(DDCAPS& caps, const Driver& driver, bool hardware, standin::machin
 
 } // namespace
 
-DirectDraw::DirectDraw(standin::machine::Machine& machine, const Driver& driver)
+DirectDraw::DirectDraw(machine::Machine& machine, const Driver& driver)
     : machine_(machine), driver_(driver), id_(state().nextId++),
       v1_(std::make_unique<DirectDrawV1>(*this)), v2_(std::make_unique<DirectDrawV2>(*this)),
       v4_(std::make_unique<DirectDrawV4>(*this)), modeAtLevel_(machine.display().mode()) {
@@ -116,7 +116,7 @@ bool DirectDraw::exclusive() const {
 
 void DirectDraw::endExclusive() {
     if (!exclusive()) return;
-    standin::machine::Display& display = machine_.display();
+    machine::Display& display = machine_.display();
     display.releaseExclusive(this);
     display.setVisibleBits(nullptr);
     // What the windows show comes back however the mode went.
@@ -143,7 +143,7 @@ HRESULT DirectDraw::setCooperativeLevel(const std::string& api, HWND window, DWO
         wantsExclusive != bool(flags & DDSCL_FULLSCREEN) || (normal && (flags & DDSCL_ALLOWMODEX)))
         return DDERR_INVALIDPARAMS;
     if ((window && !IsWindow(window)) || (wantsExclusive && !window)) return DDERR_INVALIDPARAMS;
-    standin::machine::Display& display = machine_.display();
+    machine::Display& display = machine_.display();
     if (wantsExclusive) {
         if (!display.acquireExclusive(this, reinterpret_cast<uintptr_t>(window), flags))
             return DDERR_EXCLUSIVEMODEALREADYSET;
@@ -160,7 +160,7 @@ HRESULT DirectDraw::setCooperativeLevel(const std::string& api, HWND window, DWO
 HRESULT DirectDraw::testCooperativeLevel(const std::string& api) {
     if (auto code = injected(machine_, api, [] { return std::string(); })) return *code;
     if (auto refused = needLevel()) return *refused;
-    const standin::machine::Display& display = machine_.display();
+    const machine::Display& display = machine_.display();
     if (exclusive())
         return display.takenByOther() || display.exclusiveSuspended() ? DDERR_NOEXCLUSIVEMODE
                                                                       : DD_OK;
@@ -175,13 +175,13 @@ HRESULT DirectDraw::setDisplayMode(const std::string& api, DWORD width, DWORD he
                    std::to_string(bits);
         }))
         return *code;
-    standin::machine::Display& display = machine_.display();
+    machine::Display& display = machine_.display();
     if (!exclusive() || display.takenByOther() || display.exclusiveSuspended())
         return DDERR_NOEXCLUSIVEMODE;
     if (flags & ~DWORD(DDSDM_STANDARDVGAMODE)) return DDERR_INVALIDPARAMS;
     if (width > 0xFFFF || height > 0xFFFF || bits > 32) return DDERR_UNSUPPORTED;
-    const standin::machine::DisplayMode mode{int(width), int(height), int(bits)};
-    const standin::machine::DisplayMode standardVga{320, 200, 8};
+    const machine::DisplayMode mode{int(width), int(height), int(bits)};
+    const machine::DisplayMode standardVga{320, 200, 8};
     if (!display.offers(mode) || (refresh != 0 && int(refresh) != display.refreshHz()) ||
         ((flags & DDSDM_STANDARDVGAMODE) && !(mode == standardVga)))
         return DDERR_UNSUPPORTED;
@@ -193,8 +193,8 @@ HRESULT DirectDraw::setDisplayMode(const std::string& api, DWORD width, DWORD he
 
 HRESULT DirectDraw::restoreDisplayMode() {
     if (!exclusive()) return DDERR_NOEXCLUSIVEMODE;
-    standin::machine::Display& display = machine_.display();
-    const standin::machine::DisplayMode desktop = display.desktopMode();
+    machine::Display& display = machine_.display();
+    const machine::DisplayMode desktop = display.desktopMode();
     if (!(display.mode() == desktop)) display.setMode(desktop);
     modeAtLevel_ = desktop;
     return DD_OK;
@@ -205,9 +205,9 @@ HRESULT DirectDraw::enumDisplayModes(const std::string& api, DWORD flags,
                                      const std::function<HRESULT(DDSURFACEDESC2&)>& callback) {
     if (auto code = injected(machine_, api, [] { return std::string(); })) return *code;
     if (flags != 0) return DDERR_INVALIDPARAMS;
-    standin::machine::Display& display = machine_.display();
-    std::vector<standin::machine::DisplayMode> reported;
-    for (const standin::machine::DisplayMode& mode : display.modes()) {
+    machine::Display& display = machine_.display();
+    std::vector<machine::DisplayMode> reported;
+    for (const machine::DisplayMode& mode : display.modes()) {
         if (std::find(reported.begin(), reported.end(), mode) != reported.end()) continue;
         if (filter) {
             const DWORD f = filter->dwFlags;
@@ -226,16 +226,15 @@ HRESULT DirectDraw::enumDisplayModes(const std::string& api, DWORD flags,
 
 HRESULT DirectDraw::getDisplayMode(const std::string& api, DDSURFACEDESC2& desc) {
     if (auto code = injected(machine_, api, [] { return std::string(); })) return *code;
-    standin::machine::Display& display = machine_.display();
-    const standin::machine::DisplayMode mode = driver_.mode.value_or(display.mode());
+    machine::Display& display = machine_.display();
+    const machine::DisplayMode mode = driver_.mode.value_or(display.mode());
     desc = modeDescription(display, mode, DWORD(display.refreshHz()));
     return DD_OK;
 }
 
 HRESULT DirectDraw::getCaps(const std::string& api, DDCAPS* hardware, DDCAPS* emulation) {
     if (auto code = injected(machine_, api, [] { return std::string(); })) return *code;
-    static constexpr standin::machine::RecordSize capsSize{"DDCAPS", "dwSize", "DDCAPS_SIZE",
-                                                           DDCAPS_SIZE};
+    static constexpr machine::RecordSize capsSize{"DDCAPS", "dwSize", "DDCAPS_SIZE", DDCAPS_SIZE};
     if ((!hardware && !emulation) || (hardware && !sizeFieldOk(api, capsSize, hardware->dwSize)) ||
         (emulation && !sizeFieldOk(api, capsSize, emulation->dwSize)))
         return DDERR_INVALIDPARAMS;
@@ -249,7 +248,7 @@ HRESULT DirectDraw::getAvailableVidMem(const std::string& api, DWORD caps, DWORD
     if (auto code = injected(machine_, api, [&] { return hex(caps); })) return *code;
     if (!total && !free) return DDERR_INVALIDPARAMS;
     if (caps & DDSCAPS_SYSTEMMEMORY) return DDERR_INVALIDCAPS;
-    const standin::machine::Display& display = machine_.display();
+    const machine::Display& display = machine_.display();
     const auto reported = display.reportedVideoMemory();
     if (!reported) return DDERR_GENERIC;
     const int64_t all = std::clamp<int64_t>(*reported, 0, 0xFFFFFFFF);

@@ -25,7 +25,7 @@ class DirectDrawV4;
 
 class DirectDraw {
 public:
-    DirectDraw(standin::machine::Machine& machine, const Driver& driver);
+    DirectDraw(machine::Machine& machine, const Driver& driver);
     ~DirectDraw();
     DirectDraw(const DirectDraw&) = delete;
     DirectDraw& operator=(const DirectDraw&) = delete;
@@ -43,7 +43,7 @@ public:
     ULONG references() const { return references_; }
     int id() const { return id_; }
     const std::string& driverName() const { return driver_.name; }
-    standin::machine::Machine& machine() { return machine_; }
+    machine::Machine& machine() { return machine_; }
 
     HRESULT setCooperativeLevel(const std::string& api, HWND window, DWORD flags);
     HRESULT testCooperativeLevel(const std::string& api);
@@ -89,7 +89,7 @@ private:
     HRESULT createPlain(const std::string& api, const DDSURFACEDESC2& desc, const DDSCAPS2& caps,
                         Surface** out);
 
-    standin::machine::Machine& machine_;
+    machine::Machine& machine_;
     const Driver driver_;
     const int id_;
     ULONG references_ = 1;
@@ -100,7 +100,7 @@ private:
 
     DWORD level_ = 0; // the flags of the last SetCooperativeLevel that succeeded
     HWND window_ = nullptr;
-    standin::machine::DisplayMode modeAtLevel_; // the mode the level was set in, or this object set
+    machine::DisplayMode modeAtLevel_; // the mode the level was set in, or this object set
     Surface* primary_ = nullptr;
     std::vector<Surface*> surfaces_;
     std::vector<Palette*> palettes_;

@@ -26,15 +26,15 @@ GUID secondaryGuid(int n) {
 
 } // namespace
 
-std::vector<Driver> drivers(const standin::machine::Profile& profile) {
+std::vector<Driver> drivers(const machine::Profile& profile) {
     std::vector<Driver> out;
     for (const std::string& entry : profile.list("ddraw.drivers", ';', kDefaultDrivers)) {
         const auto fields = split(entry, '|');
         char* end = nullptr;
         const unsigned long caps2 =
             fields.size() >= 3 ? std::strtoul(fields[2].c_str(), &end, 0) : 0;
-        std::optional<standin::machine::DisplayMode> mode;
-        if (fields.size() == 4) mode = standin::machine::parseMode(fields[3]);
+        std::optional<machine::DisplayMode> mode;
+        if (fields.size() == 4) mode = machine::parseMode(fields[3]);
         if (fields.size() < 3 || fields.size() > 4 || fields[0].empty() || fields[2].empty() ||
             *end != '\0' || (fields.size() == 4 && !mode))
             throw std::runtime_error("ddraw.drivers entry '" + entry +

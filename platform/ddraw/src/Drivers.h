@@ -19,10 +19,10 @@ struct Driver {
     std::string name;
     std::string description;
     DWORD caps2 = 0;
-    std::optional<standin::machine::DisplayMode> mode; // secondaries: what GetDisplayMode reports
+    std::optional<machine::DisplayMode> mode; // secondaries: what GetDisplayMode reports
 };
 
 // Throws std::runtime_error for an entry that is not of that form.
-std::vector<Driver> drivers(const standin::machine::Profile& profile);
+std::vector<Driver> drivers(const machine::Profile& profile);
 
 } // namespace standin::ddraw

@@ -7,7 +7,7 @@ namespace standin::ddraw {
 namespace {
 
 // The refusal of a flip or rotation while a buffer of the chain is lost or in use, or none.
-std::optional<HRESULT> chainUnusable(standin::machine::Machine& machine, const std::string& api,
+std::optional<HRESULT> chainUnusable(machine::Machine& machine, const std::string& api,
                                      const Chain& chain) {
     for (const auto& b : chain.buffers)
         if (b->lost) return DDERR_SURFACELOST;
@@ -33,7 +33,7 @@ HRESULT Surface::flip(const std::string& api, Surface* target, DWORD flags) {
     if (target && target != chain_->members[1]) return DDERR_INVALIDPARAMS;
     if (!owner_->exclusive()) return DDERR_NOEXCLUSIVEMODE;
     if (auto refused = chainUnusable(machine_, api, *chain_)) return *refused;
-    standin::machine::Display& display = machine_.display();
+    machine::Display& display = machine_.display();
     if (!(flags & DDFLIP_NOVSYNC)) display.waitForVerticalBlank();
     chain_->rotation = (chain_->rotation + 1) % chain_->buffers.size();
     display.setVisibleBits(chain_->bufferOf(0).pixels().bits);

@@ -41,7 +41,7 @@ private:
     HRESULT setEntries(DWORD flags, DWORD start, DWORD count, const PALETTEENTRY* entries);
 
     DirectDraw* owner_;
-    standin::machine::Machine& machine_;
+    machine::Machine& machine_;
     const int id_;
     ULONG references_ = 1;
     const DWORD flags_;

@@ -7,12 +7,12 @@ namespace standin::ddraw {
 namespace {
 
 [[maybe_unused]] const bool g_resetHooked = [] {
-    standin::machine::Machine::onReset([] { state() = State{}; });
+    machine::Machine::onReset([] { state() = State{}; });
     return true;
 }();
 
-void loseSurfaces(standin::machine::Machine& machine, standin::machine::MachineEvent event) {
-    using standin::machine::MachineEvent;
+void loseSurfaces(machine::Machine& machine, machine::MachineEvent event) {
+    using machine::MachineEvent;
     const bool all = event == MachineEvent::AllSurfacesLost;
     if (!all && event != MachineEvent::ModeChanged && event != MachineEvent::VideoSurfacesLost &&
         event != MachineEvent::DisplayTaken)
@@ -23,7 +23,7 @@ void loseSurfaces(standin::machine::Machine& machine, standin::machine::MachineE
         // The framebuffer of the old mode is gone: a DC on it must not draw there any more.
         if (event == MachineEvent::ModeChanged && s->kind == MemoryKind::Framebuffer && s->dc &&
             !s->dcEnded) {
-            standin::gdi::releaseSurfaceDC(s->dc);
+            gdi::releaseSurfaceDC(s->dc);
             s->dcEnded = true;
         }
     }
@@ -41,14 +41,14 @@ std::vector<InterfaceHook>& interfaceHooks() {
     return *hooks;
 }
 
-void watchMachine(standin::machine::Machine& machine) {
-    static auto* watched = new std::vector<standin::machine::Machine*>;
+void watchMachine(machine::Machine& machine) {
+    static auto* watched = new std::vector<machine::Machine*>;
     if (std::find(watched->begin(), watched->end(), &machine) != watched->end()) return;
     watched->push_back(&machine);
-    machine.addListener([&machine](standin::machine::MachineEvent event) { loseSurfaces(machine, event); });
+    machine.addListener([&machine](machine::MachineEvent event) { loseSurfaces(machine, event); });
 }
 
-void protocolWarning(standin::machine::Machine& machine, std::string_view what) {
+void protocolWarning(machine::Machine& machine, std::string_view what) {
     ++state().warnings;
     machine.record("warning", what);
 }

@@ -65,14 +65,14 @@ void* extensionInterface(REFIID iid, Maker InterfaceHook::*maker, Host* host,
 
 // The machine's surfaces lose their memory when its display changes mode, is taken by another
 // program, or an injection says so; called once for every machine that makes a DirectDraw object.
-void watchMachine(standin::machine::Machine& machine);
+void watchMachine(machine::Machine& machine);
 
 template <class T> void forget(std::vector<T*>& list, T* item) {
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
 // A protocol warning: counted, and a "warning" record.
-void protocolWarning(standin::machine::Machine& machine, std::string_view what);
+void protocolWarning(machine::Machine& machine, std::string_view what);
 
 // The name faults and the call log know an interface identifier by ("IDirectDraw2"), or "".
 std::string interfaceName(REFIID iid);

@@ -7,15 +7,15 @@
 
 namespace standin::ddraw {
 
-Storage::Storage(standin::machine::Machine& m)
+Storage::Storage(machine::Machine& m)
     : machine(m), kind(MemoryKind::Framebuffer), mode(m.display().mode()), width(mode.width),
       height(mode.height), pitch(m.display().pitchOf(mode.width, mode.bitsPerPixel)),
       format(m.display().formatOf(mode.bitsPerPixel)) {
     state().storages.push_back(this);
 }
 
-Storage::Storage(standin::machine::Machine& m, MemoryKind memoryKind, int w, int h, int rowBytes,
-                 const standin::machine::PixelFormat& pixelFormat, std::optional<int> videoMemory)
+Storage::Storage(machine::Machine& m, MemoryKind memoryKind, int w, int h, int rowBytes,
+                 const machine::PixelFormat& pixelFormat, std::optional<int> videoMemory)
     : machine(m), kind(memoryKind), mode{w, h, pixelFormat.bitsPerPixel}, width(w), height(h),
       pitch(rowBytes), format(pixelFormat), own(size_t(rowBytes) * size_t(h), 0),
       reservation(videoMemory) {
@@ -24,14 +24,14 @@ Storage::Storage(standin::machine::Machine& m, MemoryKind memoryKind, int w, int
 
 Storage::~Storage() {
     forget(state().storages, this);
-    standin::machine::Display& display = machine.display();
-    if (dc && !dcEnded) standin::gdi::releaseSurfaceDC(dc);
+    machine::Display& display = machine.display();
+    if (dc && !dcEnded) gdi::releaseSurfaceDC(dc);
     if (reservation) display.releaseVideoMemory(*reservation);
     if (!own.empty() && display.visibleBits() == own.data())
         display.setVisibleBits(nullptr);
 }
 
-standin::machine::PixelBuffer Storage::pixels() const {
+machine::PixelBuffer Storage::pixels() const {
     uint8_t* bits = nullptr;
     if (kind != MemoryKind::Framebuffer)
         bits = const_cast<uint8_t*>(own.data());

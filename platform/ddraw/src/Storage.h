@@ -29,16 +29,16 @@ template <class T> struct CacheLineAllocator {
 
 struct Storage {
     // The framebuffer of the current mode (nothing charged).
-    explicit Storage(standin::machine::Machine& machine);
+    explicit Storage(machine::Machine& machine);
     // Zero-filled memory of our own; for video memory, reservation holds the bytes charged.
-    Storage(standin::machine::Machine& machine, MemoryKind kind, int width, int height, int pitch,
-            const standin::machine::PixelFormat& format, std::optional<int> reservation);
+    Storage(machine::Machine& machine, MemoryKind kind, int width, int height, int pitch,
+            const machine::PixelFormat& format, std::optional<int> reservation);
     ~Storage();
     Storage(const Storage&) = delete;
     Storage& operator=(const Storage&) = delete;
 
     // The memory; no bits for a framebuffer of another mode than the current one.
-    standin::machine::PixelBuffer pixels() const;
+    machine::PixelBuffer pixels() const;
     bool busy() const { return locked || dc != nullptr; }
     bool onScreen() const;
     int64_t bytes() const { return int64_t(pitch) * height; }
@@ -46,14 +46,13 @@ struct Storage {
     // Lost memory comes back (our own filled with the restore.pattern byte).
     void restore();
 
-    standin::machine::Machine& machine;
+    machine::Machine& machine;
     const MemoryKind kind;
-    const standin::machine::DisplayMode
-        mode; // the framebuffer's mode; width, height, depth otherwise
+    const machine::DisplayMode mode; // the framebuffer's mode; width, height, depth otherwise
     const int width;
     const int height;
     const int pitch;
-    const standin::machine::PixelFormat format;
+    const machine::PixelFormat format;
     std::vector<uint8_t, CacheLineAllocator<uint8_t>> own;
     const std::optional<int> reservation;
     // A buffer of a flip chain: a flip may put it on the screen.

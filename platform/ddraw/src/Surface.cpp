@@ -132,7 +132,7 @@ ULONG Surface::release() {
 namespace {
 
 // Out of line, so that the check before every blit stays small.
-[[gnu::cold, gnu::noinline]] HRESULT refusedAsBusy(standin::machine::Machine& machine,
+[[gnu::cold, gnu::noinline]] HRESULT refusedAsBusy(machine::Machine& machine,
                                                    const std::string& api, int id, bool locked) {
     protocolWarning(machine, api + " on surface #" + std::to_string(id) +
                                  (locked ? ", which is locked" : ", whose DC is held"));
@@ -243,7 +243,7 @@ HRESULT Surface::getDC(const std::string& api, HDC* out) {
             colours.assign(machine_.display().palette().begin(),
                            machine_.display().palette().end());
     }
-    HDC dc = standin::gdi::createSurfaceDC(s.pixels(), colours);
+    HDC dc = gdi::createSurfaceDC(s.pixels(), colours);
     if (!dc) return DDERR_CANTCREATEDC;
     s.dc = dc;
     s.dcEnded = false;
@@ -254,7 +254,7 @@ HRESULT Surface::getDC(const std::string& api, HDC* out) {
 HRESULT Surface::releaseDC(HDC dc) {
     Storage& s = storage();
     if (!dc || dc != s.dc) return DDERR_INVALIDPARAMS;
-    if (!s.dcEnded) standin::gdi::releaseSurfaceDC(dc);
+    if (!s.dcEnded) gdi::releaseSurfaceDC(dc);
     s.dc = nullptr;
     s.dcEnded = false;
     if (s.onScreen()) machine_.display().markChanged();
@@ -304,7 +304,7 @@ bool Surface::drivesHardwarePalette() const {
 void Surface::loadHardwarePalette() {
     const std::vector<uint32_t> colours = palette_->colours();
     machine_.display().setPaletteEntries(0, colours.data(), int(colours.size()));
-    if (!chain_) standin::user32::broadcastPaletteChanged(owner_->window());
+    if (!chain_) user32::broadcastPaletteChanged(owner_->window());
 }
 
 HRESULT Surface::getSurfaceDesc(DDSURFACEDESC2& desc) {
@@ -340,7 +340,7 @@ HRESULT Surface::isLost() {
 HRESULT Surface::restore(const std::string& api) {
     if (!owner_) return DDERR_INVALIDOBJECT;
     if (auto code = machine_.takeFault(api)) return *code;
-    standin::machine::Display& display = machine_.display();
+    machine::Display& display = machine_.display();
     std::vector<Storage*> blocks;
     if (chain_)
         for (const auto& b : chain_->buffers) blocks.push_back(b.get());
@@ -376,7 +376,7 @@ HRESULT Surface::lock(const std::string& api, const RECT* rect, DDSURFACEDESC2& 
     Storage& s = storage();
     const RECT r = rect ? *rect : sdk::wholeOf(s.width, s.height);
     if (sdk::isEmpty(r) || !sdk::inside(r, sdk::wholeOf(s.width, s.height))) return DDERR_INVALIDRECT;
-    const standin::machine::PixelBuffer pixels = s.pixels();
+    const machine::PixelBuffer pixels = s.pixels();
     if (!pixels.bits) return DDERR_SURFACELOST;
     getSurfaceDesc(desc);
     s.locked = true;

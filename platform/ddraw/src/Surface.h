@@ -112,7 +112,7 @@ private:
     void loadHardwarePalette();
 
     DirectDraw* owner_;
-    standin::machine::Machine& machine_;
+    machine::Machine& machine_;
     const int id_;
     ULONG references_;
     const DDSCAPS2 caps_;

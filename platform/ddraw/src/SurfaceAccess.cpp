@@ -17,7 +17,7 @@ public:
     IDirectDrawSurface4* surface() override { return surface_.v4(); }
     DWORD caps() override { return surface_.caps().dwCaps; }
     bool lost() override { return surface_.storage().lost; }
-    standin::machine::PixelBuffer pixels() override { return surface_.storage().pixels(); }
+    machine::PixelBuffer pixels() override { return surface_.storage().pixels(); }
     uint32_t depthMask() override { return surface_.pixelFormat().dwZBitMask; }
     const std::array<uint32_t, 256>* palette() override {
         if (!surface_.palette()) return nullptr;

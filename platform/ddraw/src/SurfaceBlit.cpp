@@ -15,10 +15,10 @@ RECT wholeOf(const Storage& s) {
     return sdk::wholeOf(s.width, s.height);
 }
 
-standin::machine::Transfer transferOf(const Storage& dest, const Storage& source) {
+machine::Transfer transferOf(const Storage& dest, const Storage& source) {
     return dest.kind == MemoryKind::System || source.kind == MemoryKind::System
-               ? standin::machine::Transfer::SystemToVideo
-               : standin::machine::Transfer::VideoToVideo;
+               ? machine::Transfer::SystemToVideo
+               : machine::Transfer::VideoToVideo;
 }
 
 } // namespace
@@ -31,8 +31,7 @@ HRESULT Surface::blt(const std::string& api, const RECT* destRect, Surface* sour
             return *code;
     constexpr DWORD kKnown = DDBLT_COLORFILL | DDBLT_DDFX | DDBLT_KEYSRC | DDBLT_WAIT;
     if (flags & ~kKnown) return DDERR_UNSUPPORTED;
-    static constexpr standin::machine::RecordSize fxSize{"DDBLTFX", "dwSize", "DDBLTFX_SIZE",
-                                                         DDBLTFX_SIZE};
+    static constexpr machine::RecordSize fxSize{"DDBLTFX", "dwSize", "DDBLTFX_SIZE", DDBLTFX_SIZE};
     if ((fx && !sizeFieldOk(api, fxSize, fx->dwSize)) ||
         ((flags & (DDBLT_COLORFILL | DDBLT_DDFX)) && !fx))
         return DDERR_INVALIDPARAMS;
@@ -89,11 +88,11 @@ HRESULT Surface::blitFrom(const std::string& api, const RECT& dest, Surface& sou
         return DDERR_INVALIDRECT;
     }
 
-    const standin::machine::PixelBuffer to = d.pixels();
-    standin::machine::PixelBuffer from = s.pixels();
-    const standin::ddraw::blit::Effects effects{keyed, keyed ? *source.sourceKey_ : 0, mirrorLeftRight,
+    const machine::PixelBuffer to = d.pixels();
+    machine::PixelBuffer from = s.pixels();
+    const blit::Effects effects{keyed, keyed ? *source.sourceKey_ : 0, mirrorLeftRight,
                                 mirrorUpDown};
-    const standin::ddraw::blit::Blitter& blitter = standin::ddraw::blit::fastBlitter();
+    const blit::Blitter& blitter = blit::fastBlitter();
     int64_t bytes = 0;
     if (!clip) {
         bytes = blitter.blit(to, dest, from, src, effects, dest);
@@ -106,7 +105,7 @@ HRESULT Surface::blitFrom(const std::string& api, const RECT& dest, Surface& sou
             const int h = src.bottom - src.top;
             const int pitch = int(s.format.rowBytes(w));
             copy.resize(size_t(pitch) * size_t(h));
-            const standin::machine::PixelBuffer before{copy.data(), w, h, pitch, s.format};
+            const machine::PixelBuffer before{copy.data(), w, h, pitch, s.format};
             fromRect = sdk::wholeOf(w, h);
             blitter.blit(before, fromRect, from, src);
             from = before;
@@ -134,8 +133,8 @@ HRESULT Surface::fill(const std::string& api, const RECT& dest, uint32_t raw) {
     } else if (!sdk::inside(dest, bounds)) {
         return DDERR_INVALIDRECT;
     }
-    const standin::machine::PixelBuffer to = d.pixels();
-    const standin::ddraw::blit::Blitter& blitter = standin::ddraw::blit::fastBlitter();
+    const machine::PixelBuffer to = d.pixels();
+    const blit::Blitter& blitter = blit::fastBlitter();
     int64_t bytes = 0;
     const auto fillPiece = [&](const RECT& piece) {
         blitter.fill(to, piece, raw);
@@ -148,7 +147,7 @@ HRESULT Surface::fill(const std::string& api, const RECT& dest, uint32_t raw) {
         for (const RECT& c : *clip)
             if (const RECT piece = sdk::intersection(c, cut); !sdk::isEmpty(piece)) fillPiece(piece);
     }
-    machine_.chargeTransfer(standin::machine::Transfer::Fill, bytes);
+    machine_.chargeTransfer(machine::Transfer::Fill, bytes);
     if (d.onScreen()) machine_.display().markChanged();
     return DD_OK;
 }

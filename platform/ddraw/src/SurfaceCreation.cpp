@@ -100,7 +100,7 @@ HRESULT DirectDraw::createPrimary(const DDSURFACEDESC2& desc, const DDSCAPS2& ca
         return DD_OK;
     }
 
-    standin::machine::Display& display = machine_.display();
+    machine::Display& display = machine_.display();
     if (!exclusive() || display.takenByOther() || display.exclusiveSuspended())
         return DDERR_NOEXCLUSIVEMODE;
     auto chain = std::make_shared<Chain>();
@@ -111,8 +111,8 @@ HRESULT DirectDraw::createPrimary(const DDSURFACEDESC2& desc, const DDSCAPS2& ca
         const Storage& f = *framebuffer;
         std::optional<int> reservation;
         if (!systemBackBuffers) {
-            reservation = display.reserveVideoMemory(
-                f.bytes(), "back buffer " + standin::machine::modeText(f.mode));
+            reservation =
+                display.reserveVideoMemory(f.bytes(), "back buffer " + machine::modeText(f.mode));
             if (!reservation) return DDERR_OUTOFVIDEOMEMORY; // the buffers made so far go back
         }
         chain->buffers.push_back(std::make_shared<Storage>(
@@ -145,13 +145,13 @@ HRESULT DirectDraw::createPlain(const std::string& api, const DDSURFACEDESC2& de
     const int width = int(desc.dwWidth);
     const int height = int(desc.dwHeight);
 
-    standin::machine::Display& display = machine_.display();
+    machine::Display& display = machine_.display();
     const bool zCaps = caps.dwCaps & DDSCAPS_ZBUFFER;
-    standin::machine::PixelFormat format = display.formatOf(display.mode().bitsPerPixel);
+    machine::PixelFormat format = display.formatOf(display.mode().bitsPerPixel);
     DDPIXELFORMAT reportedFormat = pixelFormatOf(format);
     if (desc.dwFlags & DDSD_PIXELFORMAT) {
-        static constexpr standin::machine::RecordSize formatSize{
-            "DDPIXELFORMAT", "dwSize", "DDPIXELFORMAT_SIZE", DDPIXELFORMAT_SIZE};
+        static constexpr machine::RecordSize formatSize{"DDPIXELFORMAT", "dwSize",
+                                                        "DDPIXELFORMAT_SIZE", DDPIXELFORMAT_SIZE};
         if (!sizeFieldOk(api, formatSize, desc.ddpfPixelFormat.dwSize)) return DDERR_INVALIDPARAMS;
         const auto requested = requestedFormat(desc.ddpfPixelFormat);
         if (!requested || requested->zBuffer != zCaps) return DDERR_INVALIDPIXELFORMAT;

@@ -32,7 +32,7 @@ HRESULT WINAPI DirectInputObject::CreateDevice(REFGUID rguid,
     const bool mouse = rguid == GUID_SysMouse;
     const InputDeviceKind kind = keyboard ? InputDeviceKind::Keyboard : InputDeviceKind::Mouse;
     const std::string_view name = keyboard || mouse ? nameOf(kind) : "unknown";
-    if (auto code = standin::machine::Machine::current().takeFault("IDirectInputA::CreateDevice", name)) {
+    if (auto code = machine::Machine::current().takeFault("IDirectInputA::CreateDevice", name)) {
         if (lplpDirectInputDevice) *lplpDirectInputDevice = nullptr;
         return *code;
     }

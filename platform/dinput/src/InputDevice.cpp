@@ -28,7 +28,7 @@ void followActivation(HWND active) {
 }
 
 void listenToActivationOnce() {
-    static const int id = standin::user32::addActivationListener(followActivation);
+    static const int id = user32::addActivationListener(followActivation);
     (void)id;
 }
 
@@ -51,7 +51,7 @@ const std::vector<InputDevice*>& InputDevice::all() {
 }
 
 InputDevice::InputDevice(DirectInputObject& owner, InputDeviceKind kind)
-    : machine_(standin::machine::Machine::current()), owner_(owner), kind_(kind) {
+    : machine_(machine::Machine::current()), owner_(owner), kind_(kind) {
     owner_.AddRef();
     listenToActivationOnce();
     devices().push_back(this);
@@ -88,10 +88,10 @@ ULONG WINAPI InputDevice::Release() {
 
 HRESULT WINAPI InputDevice::SetDataFormat(LPCDIDATAFORMAT lpdf) {
     if (acquired_) return DIERR_ACQUIRED;
-    static constexpr standin::machine::RecordSize formatSize{
-        "DIDATAFORMAT", "dwSize", "sizeof(DIDATAFORMAT)", sizeof(DIDATAFORMAT)};
-    if (lpdf && !standin::machine::sizeFieldOk("IDirectInputDevice::SetDataFormat", formatSize,
-                                               lpdf->dwSize))
+    static constexpr machine::RecordSize formatSize{"DIDATAFORMAT", "dwSize",
+                                                    "sizeof(DIDATAFORMAT)", sizeof(DIDATAFORMAT)};
+    if (lpdf &&
+        !machine::sizeFieldOk("IDirectInputDevice::SetDataFormat", formatSize, lpdf->dwSize))
         return DIERR_INVALIDPARAM;
     const DIDATAFORMAT* own = kind_ == InputDeviceKind::Keyboard ? &c_dfDIKeyboard : &c_dfDIMouse;
     if (lpdf != own) return DIERR_INVALIDPARAM;
@@ -169,7 +169,7 @@ HRESULT WINAPI InputDevice::GetDeviceState(DWORD cbData, LPVOID lpvData) {
         return DIERR_INPUTLOST;
     }
     if (!acquired_) return DIERR_NOTACQUIRED;
-    standin::machine::Input& input = machine_.input();
+    machine::Input& input = machine_.input();
     if (kind_ == InputDeviceKind::Keyboard) {
         std::memcpy(lpvData, input.keyboardState().data(), 256);
         return DI_OK;
@@ -179,8 +179,8 @@ HRESULT WINAPI InputDevice::GetDeviceState(DWORD cbData, LPVOID lpvData) {
     state.lX = motion_.dx;
     state.lY = motion_.dy;
     state.lZ = motion_.dz;
-    const standin::machine::MouseButton buttons[] = {standin::machine::MouseButton::Left, standin::machine::MouseButton::Right,
-                                            standin::machine::MouseButton::Middle};
+    const machine::MouseButton buttons[] = {machine::MouseButton::Left, machine::MouseButton::Right,
+                                            machine::MouseButton::Middle};
     for (int i = 0; i < 3; ++i) state.rgbButtons[i] = input.isDown(buttons[i]) ? 0x80 : 0;
     std::memcpy(lpvData, &state, sizeof state);
     motion_ = {};
@@ -203,7 +203,7 @@ void InputDevice::stopAcquisition() {
 }
 
 void InputDevice::collectMotion() {
-    const standin::machine::Input::Motion m = machine_.input().takeMotion();
+    const machine::Input::Motion m = machine_.input().takeMotion();
     if (m.dx == 0 && m.dy == 0 && m.dz == 0) return;
     for (InputDevice* d : devices()) {
         if (d->kind_ != InputDeviceKind::Mouse || !d->acquired_ || &d->machine_ != &machine_)
@@ -232,7 +232,7 @@ void inputLost(InputDeviceKind kind) {
 }
 
 void refuseAcquire(InputDeviceKind kind, int count) {
-    standin::machine::Machine::current().faults().failNext(
+    machine::Machine::current().faults().failNext(
         "IDirectInputDevice::Acquire", DIERR_OTHERAPPHASPRIO, count, dinput::nameOf(kind));
 }
 

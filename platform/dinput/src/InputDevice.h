@@ -57,7 +57,7 @@ private:
     void collectMotion();
     void record(std::string_view what);
 
-    standin::machine::Machine& machine_;
+    machine::Machine& machine_;
     DirectInputObject& owner_;
     const InputDeviceKind kind_;
     ULONG refs_ = 1;
@@ -66,7 +66,7 @@ private:
     DWORD flags_ = DISCL_NONEXCLUSIVE | DISCL_BACKGROUND;
     bool acquired_ = false;
     bool lost_ = false;
-    standin::machine::Input::Motion motion_; // counts since this device's last read
+    machine::Input::Motion motion_; // counts since this device's last read
 };
 
 } // namespace standin::dinput

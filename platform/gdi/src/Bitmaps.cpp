@@ -12,13 +12,12 @@
 
 namespace standin::gdi {
 
-Bitmap* newBitmap(const standin::machine::PixelFormat& format, int width, int height, bool dib,
+Bitmap* newBitmap(const machine::PixelFormat& format, int width, int height, bool dib,
                   bool bottomUp, std::span<const uint32_t> colors) {
-    if (width < 1 || height < 1 || width > standin::gdi::kMaxBitmapSide ||
-        height > standin::gdi::kMaxBitmapSide)
+    if (width < 1 || height < 1 || width > gdi::kMaxBitmapSide || height > gdi::kMaxBitmapSide)
         return nullptr;
     const int64_t stride = (format.rowBytes(width) + 3) & ~int64_t(3);
-    if (stride * height > standin::gdi::kMaxBitmapBytes) return nullptr;
+    if (stride * height > gdi::kMaxBitmapBytes) return nullptr;
     auto bitmap = std::make_unique<Bitmap>();
     try {
         bitmap->memory.assign(size_t(stride) * size_t(height), 0);
@@ -55,26 +54,26 @@ HBITMAP handleOf(standin::gdi::Bitmap* b) {
 
 namespace standin::gdi {
 
-HBITMAP createBitmap(const standin::machine::Image& image) {
-    const standin::machine::PixelFormat& f = image.format;
+HBITMAP createBitmap(const machine::Image& image) {
+    const machine::PixelFormat& f = image.format;
     const uint32_t masks[3] = {f.redMask, f.greenMask, f.blueMask};
     const bool depthKnown = f.bitsPerPixel == 1 || f.bitsPerPixel == 4 || f.bitsPerPixel == 8 ||
-                            (f.bitsPerPixel == 24 && f == standin::machine::PixelFormat::bgr24()) ||
-                            standin::gdi::dibFormat(f.bitsPerPixel, BI_BITFIELDS, masks);
+                            (f.bitsPerPixel == 24 && f == machine::PixelFormat::bgr24()) ||
+                            gdi::dibFormat(f.bitsPerPixel, BI_BITFIELDS, masks);
     if (!depthKnown || image.height < 0 || image.pitch < f.rowBytes(image.width) ||
         image.bits.size() < size_t(image.pitch) * size_t(image.height))
         return nullptr;
-    standin::gdi::Bitmap* b =
-        standin::gdi::newBitmap(image.format, image.width, image.height, true, true, image.palette);
+    gdi::Bitmap* b =
+        gdi::newBitmap(image.format, image.width, image.height, true, true, image.palette);
     if (!b) return nullptr;
-    standin::machine::PixelBuffer to = b->view();
+    machine::PixelBuffer to = b->view();
     const size_t bytes = size_t(image.format.rowBytes(image.width));
     for (int y = 0; y < image.height; ++y) std::memcpy(to.row(y), image.row(y), bytes);
     return handleOf(b);
 }
 
-bool bitmapPixels(HBITMAP bitmap, standin::machine::PixelBuffer& pixels, std::vector<uint32_t>& colors) {
-    standin::gdi::Bitmap* b = standin::gdi::HandleTable::instance().find<standin::gdi::Bitmap>(bitmap, standin::gdi::Kind::Bitmap);
+bool bitmapPixels(HBITMAP bitmap, machine::PixelBuffer& pixels, std::vector<uint32_t>& colors) {
+    gdi::Bitmap* b = HandleTable::instance().find<gdi::Bitmap>(bitmap, Kind::Bitmap);
     if (!b) return false;
     pixels = b->view();
     colors = b->colors;

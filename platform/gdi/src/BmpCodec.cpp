@@ -44,7 +44,7 @@ bool refuse(std::string& error, const char* reason) {
 
 } // namespace
 
-bool decodeBmp(std::span<const uint8_t> file, standin::machine::Image& image, std::string& error) {
+bool decodeBmp(std::span<const uint8_t> file, machine::Image& image, std::string& error) {
     const uint64_t size = file.size();
     const uint8_t* d = file.data();
     if (size < kFileHeaderSize + kInfoHeaderSize) return refuse(error, "truncated header");
@@ -78,10 +78,9 @@ bool decodeBmp(std::span<const uint8_t> file, standin::machine::Image& image, st
         for (int i = 0; i < 3; ++i) masks[i] = u32(d + maskOffset + 4 * i);
         if (headerSize == kInfoHeaderSize) tableOffset += 12;
     }
-    const std::optional<standin::machine::PixelFormat> runLength =
-        runLengthFormat(bits, compression);
-    const std::optional<standin::machine::PixelFormat> format =
-        runLength ? runLength : standin::gdi::dibFormat(bits, compression, masks);
+    const std::optional<machine::PixelFormat> runLength = runLengthFormat(bits, compression);
+    const std::optional<machine::PixelFormat> format =
+        runLength ? runLength : gdi::dibFormat(bits, compression, masks);
     if (!format) return refuse(error, "unsupported bit count or compression");
     if (runLength && height < 0) return refuse(error, "top-down run-length bitmap");
 
@@ -102,7 +101,7 @@ bool decodeBmp(std::span<const uint8_t> file, standin::machine::Image& image, st
     if (imageBytes > uint64_t(kMaxBitmapBytes)) return refuse(error, "too large");
     const uint64_t available = size - pixelOffset;
 
-    standin::machine::Image decoded;
+    machine::Image decoded;
     if (runLength) {
         // The size of the compressed stream, or 0: the rest of the file.
         if (sizeImage > available) return refuse(error, "truncated pixel data");
@@ -122,7 +121,7 @@ bool decodeBmp(std::span<const uint8_t> file, standin::machine::Image& image, st
             std::copy(src, src + usedBytes, dst);
             if (format->palettised())
                 for (int x = 0; x < width; ++x)
-                    if (standin::machine::readPixel(*format, dst, x) >= colorCount)
+                    if (machine::readPixel(*format, dst, x) >= colorCount)
                         return refuse(error, "palette index out of range");
         }
     }
@@ -134,25 +133,25 @@ bool decodeBmp(std::span<const uint8_t> file, standin::machine::Image& image, st
     return true;
 }
 
-bool encodeBmp(const standin::machine::PixelBuffer& pixels, std::span<const uint32_t> colors,
+bool encodeBmp(const machine::PixelBuffer& pixels, std::span<const uint32_t> colors,
                int bitsPerPixel, std::vector<uint8_t>& file, std::string& error) {
-    const standin::machine::PixelFormat& from = pixels.format;
+    const machine::PixelFormat& from = pixels.format;
     if (!pixels.bits || pixels.width <= 0 || pixels.height <= 0 || pixels.width > kMaxBitmapSide ||
         pixels.height > kMaxBitmapSide)
         return refuse(error, "bad dimensions");
-    standin::machine::PixelFormat to;
+    machine::PixelFormat to;
     switch (bitsPerPixel) {
     case 8:
-        to = standin::machine::PixelFormat::indexed(8);
+        to = machine::PixelFormat::indexed(8);
         break;
     case 16:
-        to = from.bitsPerPixel == 16 ? from : standin::machine::PixelFormat::rgb565();
+        to = from.bitsPerPixel == 16 ? from : machine::PixelFormat::rgb565();
         break;
     case 24:
-        to = standin::machine::PixelFormat::bgr24();
+        to = machine::PixelFormat::bgr24();
         break;
     case 32:
-        to = standin::machine::PixelFormat::xrgb32();
+        to = machine::PixelFormat::xrgb32();
         break;
     default:
         return refuse(error, "unsupported bit count");
@@ -172,7 +171,7 @@ bool encodeBmp(const standin::machine::PixelBuffer& pixels, std::span<const uint
     const bool same = from.bitsPerPixel == to.bitsPerPixel && from.redMask == to.redMask &&
                       from.greenMask == to.greenMask && from.blueMask == to.blueMask;
     const uint32_t kept = to.palettised() ? 0xFFu : to.redMask | to.greenMask | to.blueMask;
-    const bool bitfields = bitsPerPixel == 16 && to != standin::machine::PixelFormat::rgb555();
+    const bool bitfields = bitsPerPixel == 16 && to != machine::PixelFormat::rgb555();
 
     const uint32_t rowBytes = uint32_t(storedRowBytes(uint32_t(pixels.width), bitsPerPixel));
     const uint32_t imageBytes = rowBytes * uint32_t(pixels.height);
@@ -207,8 +206,8 @@ bool encodeBmp(const standin::machine::PixelBuffer& pixels, std::span<const uint
     for (int y = pixels.height - 1; y >= 0; --y) {
         const uint8_t* src = pixels.row(y);
         for (int x = 0; x < pixels.width; ++x) {
-            const uint32_t raw = standin::machine::readPixel(from, src, x);
-            standin::machine::writePixel(to, row.data(), x,
+            const uint32_t raw = machine::readPixel(from, src, x);
+            machine::writePixel(to, row.data(), x,
                                 same ? raw & kept
                                      : pixelOfRgb(to, table, rgbOfPixel(from, sourceColors, raw)));
         }

@@ -17,14 +17,14 @@ bool refuse(std::string& error, const char* reason) {
 
 } // namespace
 
-std::optional<standin::machine::PixelFormat> runLengthFormat(int bitCount, uint32_t compression) {
+std::optional<machine::PixelFormat> runLengthFormat(int bitCount, uint32_t compression) {
     if ((compression == BI_RLE8 && bitCount == 8) || (compression == BI_RLE4 && bitCount == 4))
-        return standin::machine::PixelFormat::indexed(bitCount);
+        return machine::PixelFormat::indexed(bitCount);
     return std::nullopt;
 }
 
-bool decodeRunLength(std::span<const uint8_t> stream, uint32_t colours,
-                     standin::machine::Image& image, std::string& error) {
+bool decodeRunLength(std::span<const uint8_t> stream, uint32_t colours, machine::Image& image,
+                     std::string& error) {
     const int bits = image.format.bitsPerPixel;
     const bool fourBit = bits == 4;
     const int width = image.width, lines = image.height;
@@ -41,7 +41,7 @@ bool decodeRunLength(std::span<const uint8_t> stream, uint32_t colours,
         for (int i = 0; i < kept; ++i) {
             const uint32_t pixel = index(i);
             if (pixel >= colours) return refuse(error, "palette index out of range");
-            standin::machine::writePixel(image.format, row, x + i, pixel);
+            machine::writePixel(image.format, row, x + i, pixel);
         }
         x += count;
         return true;

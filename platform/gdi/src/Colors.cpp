@@ -21,7 +21,7 @@ std::array<uint32_t, 16> makeSixteenColours() {
 } // namespace
 
 const std::array<uint32_t, 256>& systemPalette() {
-    return standin::machine::Machine::current().display().systemPalette();
+    return machine::Machine::current().display().systemPalette();
 }
 
 std::span<const uint32_t> defaultPalette(int bitsPerPixel) {
@@ -38,21 +38,21 @@ std::span<const uint32_t> defaultPalette(int bitsPerPixel) {
 }
 
 int nearestIndex(std::span<const uint32_t> palette, uint32_t rgb) {
-    return standin::machine::nearestIndex(palette.data(), int(palette.size()), rgb);
+    return machine::nearestIndex(palette.data(), int(palette.size()), rgb);
 }
 
-uint32_t pixelOfRgb(const standin::machine::PixelFormat& format, std::span<const uint32_t> palette,
+uint32_t pixelOfRgb(const machine::PixelFormat& format, std::span<const uint32_t> palette,
                     uint32_t rgb) {
-    if (!format.palettised()) return standin::machine::rgbToRaw(format, rgb);
+    if (!format.palettised()) return machine::rgbToRaw(format, rgb);
     if (palette.empty()) palette = defaultPalette(format.bitsPerPixel);
     const size_t usable = size_t(1) << format.bitsPerPixel;
     const int index = nearestIndex(palette.first(std::min(palette.size(), usable)), rgb);
     return index < 0 ? 0 : uint32_t(index);
 }
 
-uint32_t rgbOfPixel(const standin::machine::PixelFormat& format, std::span<const uint32_t> palette,
+uint32_t rgbOfPixel(const machine::PixelFormat& format, std::span<const uint32_t> palette,
                     uint32_t raw) {
-    if (!format.palettised()) return standin::machine::rawToRgb(format, raw);
+    if (!format.palettised()) return machine::rawToRgb(format, raw);
     if (palette.empty()) palette = defaultPalette(format.bitsPerPixel);
     return raw < palette.size() ? palette[raw] : 0;
 }

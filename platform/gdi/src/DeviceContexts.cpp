@@ -116,7 +116,7 @@ int bitmapObject(standin::gdi::Bitmap& b, int c, LPVOID pv) {
 
 namespace standin::gdi {
 
-HDC createSurfaceDC(const standin::machine::PixelBuffer& pixels, std::span<const uint32_t> palette) {
+HDC createSurfaceDC(const machine::PixelBuffer& pixels, std::span<const uint32_t> palette) {
     const RECT whole{0, 0, pixels.width, pixels.height};
     return targetContext(DeviceContext::Target::Surface, pixels, palette, {&whole, 1}, {0, 0});
 }
@@ -125,7 +125,7 @@ BOOL releaseSurfaceDC(HDC hdc) {
     return releaseTarget(hdc, DeviceContext::Target::Surface);
 }
 
-HDC createDisplayDC(const standin::machine::PixelBuffer& framebuffer, std::span<const uint32_t> palette,
+HDC createDisplayDC(const machine::PixelBuffer& framebuffer, std::span<const uint32_t> palette,
                     std::span<const RECT> visible, POINT origin) {
     return targetContext(DeviceContext::Target::Display, framebuffer, palette, visible, origin);
 }
@@ -135,7 +135,7 @@ BOOL releaseDisplayDC(HDC hdc) {
 }
 
 size_t liveDeviceContexts() {
-    return HandleTable::instance().count(standin::gdi::Kind::DC);
+    return HandleTable::instance().count(Kind::DC);
 }
 
 size_t liveGdiObjects() {

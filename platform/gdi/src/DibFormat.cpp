@@ -13,20 +13,20 @@ bool oneRun(uint32_t mask) {
 
 } // namespace
 
-std::optional<standin::machine::PixelFormat> dibFormat(int bitCount, uint32_t compression,
+std::optional<machine::PixelFormat> dibFormat(int bitCount, uint32_t compression,
                                               const uint32_t* masks) {
     if (compression == BI_RGB) {
         switch (bitCount) {
         case 1:
         case 4:
         case 8:
-            return standin::machine::PixelFormat::indexed(bitCount);
+            return machine::PixelFormat::indexed(bitCount);
         case 16:
-            return standin::machine::PixelFormat::rgb555();
+            return machine::PixelFormat::rgb555();
         case 24:
-            return standin::machine::PixelFormat::bgr24();
+            return machine::PixelFormat::bgr24();
         case 32:
-            return standin::machine::PixelFormat::xrgb32();
+            return machine::PixelFormat::xrgb32();
         default:
             return std::nullopt;
         }
@@ -36,7 +36,7 @@ std::optional<standin::machine::PixelFormat> dibFormat(int bitCount, uint32_t co
     const uint32_t inside = bitCount == 32 ? 0xFFFFFFFFu : 0xFFFFu;
     if (!oneRun(r) || !oneRun(g) || !oneRun(b)) return std::nullopt;
     if ((r & g) || (r & b) || (g & b) || ((r | g | b) & ~inside)) return std::nullopt;
-    return standin::machine::PixelFormat{bitCount, r, g, b, 0};
+    return machine::PixelFormat{bitCount, r, g, b, 0};
 }
 
 } // namespace standin::gdi

@@ -10,9 +10,9 @@
 
 namespace standin::gdi {
 
-bool writeDisplayBmp(const std::string& path, standin::machine::Display& display, int x, int y, int width,
+bool writeDisplayBmp(const std::string& path, machine::Display& display, int x, int y, int width,
                      int height) {
-    standin::machine::PixelBuffer part = display.visibleSurface();
+    machine::PixelBuffer part = display.visibleSurface();
     const int left = std::clamp(x, 0, part.width), top = std::clamp(y, 0, part.height);
     const int right = std::clamp(x + std::max(width, 0), left, part.width);
     const int bottom = std::clamp(y + std::max(height, 0), top, part.height);
@@ -31,24 +31,24 @@ bool writeDisplayBmp(const std::string& path, standin::machine::Display& display
 
 namespace {
 
-void dumpScreen(standin::machine::Machine& m, const std::string& path) {
-    const standin::machine::DisplayMode& mode = m.display().mode();
+void dumpScreen(machine::Machine& m, const std::string& path) {
+    const machine::DisplayMode& mode = m.display().mode();
     if (!writeDisplayBmp(path, m.display(), 0, 0, mode.width, mode.height))
-        throw standin::machine::ScriptError("cannot write " + path);
+        throw machine::ScriptError("cannot write " + path);
 }
 
 // dump screen <file.bmp>: what the display shows, as a 24-bit BMP.
-standin::machine::StepRegistration g_dumpScreen("dump screen",
-                                       [](standin::machine::Machine& m, const standin::machine::ScriptLine& line,
-                                          standin::machine::StepState&) {
+machine::StepRegistration g_dumpScreen("dump screen",
+                                       [](machine::Machine& m, const machine::ScriptLine& line,
+                                          machine::StepState&) {
                                            line.expectWords(3, "dump screen <file.bmp>");
                                            dumpScreen(m, line.words[2]);
-                                           return standin::machine::StepResult::Done;
+                                           return machine::StepResult::Done;
                                        });
 
 // A failed run leaves the screen behind as <stem>-screen.bmp.
-standin::machine::FailureDumpRegistration g_failureScreen([](standin::machine::Machine& m, const std::string& stem) {
-    const standin::machine::DisplayMode& mode = m.display().mode();
+machine::FailureDumpRegistration g_failureScreen([](machine::Machine& m, const std::string& stem) {
+    const machine::DisplayMode& mode = m.display().mode();
     writeDisplayBmp(stem + "-screen.bmp", m.display(), 0, 0, mode.width, mode.height);
 });
 

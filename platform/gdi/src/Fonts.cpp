@@ -110,8 +110,7 @@ private:
         FT_Activate_Size(size_);
         const FT_Int32 flags =
             FT_LOAD_RENDER | (antialias_ ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);
-        const uint32_t character =
-            oem_ ? standin::machine::codePage437ToUnicode(ch) : unicodeOf(ch);
+        const uint32_t character = oem_ ? machine::codePage437ToUnicode(ch) : unicodeOf(ch);
         if (FT_Load_Char(face_, character, flags) != 0) return g;
         const FT_GlyphSlot slot = face_->glyph;
         const FT_Bitmap& b = slot->bitmap;
@@ -151,18 +150,18 @@ bool fixedPitchFont(const LOGFONTA& lf) {
 } // namespace
 
 uint32_t unicodeOf(uint8_t ch) {
-    return standin::machine::windows1252ToUnicode(ch);
+    return machine::windows1252ToUnicode(ch);
 }
 
 FontFace* faceOf(Font& font) {
     // A new machine may name other font files: faces found before it are looked up again.
     static uint64_t generation = [] {
-        standin::machine::Machine::onReset([] { ++generation; });
+        machine::Machine::onReset([] { ++generation; });
         return uint64_t(1);
     }();
     if (font.face && font.faceGeneration == generation) return font.face.get();
     const LOGFONTA& lf = font.logfont;
-    const standin::machine::Profile& profile = standin::machine::Machine::current().profile();
+    const machine::Profile& profile = machine::Machine::current().profile();
     const std::string dir = profile.text("fonts.dir", "/usr/share/fonts/truetype/dejavu");
     const bool antialias = profile.flag("fonts.antialias", false);
     const bool fixed = fixedPitchFont(lf);

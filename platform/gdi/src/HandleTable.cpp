@@ -33,7 +33,7 @@ HandleTable::HandleTable() {
 
     auto bitmap = std::make_unique<Bitmap>();
     bitmap->stock = true;
-    bitmap->format = standin::machine::PixelFormat::indexed(1);
+    bitmap->format = machine::PixelFormat::indexed(1);
     bitmap->width = bitmap->height = 1;
     bitmap->stride = 4;
     bitmap->monochrome = true;

@@ -29,7 +29,7 @@ struct Object {
 
 struct Bitmap : Object {
     Bitmap() : Object(Kind::Bitmap) {}
-    standin::machine::PixelFormat format;
+    machine::PixelFormat format;
     int width = 0;
     int height = 0;
     int stride = 0;        // bytes from one stored row to the next, a multiple of 4
@@ -41,7 +41,7 @@ struct Bitmap : Object {
     DeviceContext* selectedInto = nullptr;
 
     // Top row first, whatever the memory order.
-    standin::machine::PixelBuffer view() {
+    machine::PixelBuffer view() {
         uint8_t* top =
             bottomUp ? memory.data() + size_t(height - 1) * size_t(stride) : memory.data();
         return {top, width, height, bottomUp ? -stride : stride, format};
@@ -117,7 +117,7 @@ private:
     Brush* solidBrush(COLORREF color, int style = BS_SOLID);
     Pen* pen(int style, COLORREF color);
 
-    standin::machine::HandleTable<HGDIOBJ, std::unique_ptr<Object>> objects_{0x10000, 4};
+    machine::HandleTable<HGDIOBJ, std::unique_ptr<Object>> objects_{0x10000, 4};
     std::unordered_map<int, Object*> stock_;
     std::vector<Brush*> sysColorBrushes_;
     Bitmap* defaultBitmap_ = nullptr;

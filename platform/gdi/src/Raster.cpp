@@ -14,11 +14,11 @@ namespace standin::gdi {
 void Raster::chargeDrawing(int64_t pixelCount) const {
     if (pixelCount <= 0) return;
     const int64_t bytes = std::max<int64_t>(1, pixels.format.rowBytes(pixelCount));
-    standin::machine::Machine::current().chargeTransfer(standin::machine::Transfer::Gdi, bytes);
+    machine::Machine::current().chargeTransfer(machine::Transfer::Gdi, bytes);
 }
 namespace {
 
-void fillRow(const standin::machine::PixelFormat& f, uint8_t* row, int x0, int x1, uint32_t raw) {
+void fillRow(const machine::PixelFormat& f, uint8_t* row, int x0, int x1, uint32_t raw) {
     switch (f.bitsPerPixel) {
     case 8:
         std::memset(row + x0, int(raw & 0xFF), size_t(x1 - x0));
@@ -41,7 +41,7 @@ void fillRow(const standin::machine::PixelFormat& f, uint8_t* row, int x0, int x
         for (int x = x0; x < x1; ++x) std::memcpy(row + 4 * x, &raw, 4);
         return;
     default:
-        for (int x = x0; x < x1; ++x) standin::machine::writePixel(f, row, x, raw);
+        for (int x = x0; x < x1; ++x) machine::writePixel(f, row, x, raw);
     }
 }
 
@@ -49,15 +49,15 @@ void fillRow(const standin::machine::PixelFormat& f, uint8_t* row, int x0, int x
 
 std::span<const uint32_t> Raster::colors() const {
     if (!palette.empty()) return palette;
-    return standin::gdi::defaultPalette(pixels.format.bitsPerPixel);
+    return gdi::defaultPalette(pixels.format.bitsPerPixel);
 }
 
 uint32_t Raster::pixelOf(COLORREF color) const {
-    return standin::gdi::pixelOfRgb(pixels.format, colors(), standin::gdi::rgbOfColorref(color));
+    return gdi::pixelOfRgb(pixels.format, colors(), gdi::rgbOfColorref(color));
 }
 
 COLORREF Raster::colorOf(uint32_t raw) const {
-    return standin::gdi::colorrefOfRgb(standin::gdi::rgbOfPixel(pixels.format, colors(), raw));
+    return gdi::colorrefOfRgb(gdi::rgbOfPixel(pixels.format, colors(), raw));
 }
 
 bool Raster::visible(int64_t px, int64_t py) const {
@@ -67,7 +67,7 @@ bool Raster::visible(int64_t px, int64_t py) const {
 }
 
 void Raster::fill(const RECT& r, uint32_t raw) {
-    const standin::machine::PixelFormat& f = pixels.format;
+    const machine::PixelFormat& f = pixels.format;
     if (f.alphaMask) {
         forEachSpan(r, [&](int py, int x0, int x1) {
             for (int px = x0; px < x1; ++px) store(px, py, raw);
@@ -79,8 +79,8 @@ void Raster::fill(const RECT& r, uint32_t raw) {
 
 RECT Raster::clipBox() const {
     RECT box{0, 0, 0, 0};
-    for (const RECT& c : clip) box = standin::sdk::unionOf(box, c);
-    return clip.empty() ? box : standin::sdk::offsetBy(box, -origin.x, -origin.y);
+    for (const RECT& c : clip) box = sdk::unionOf(box, c);
+    return clip.empty() ? box : sdk::offsetBy(box, -origin.x, -origin.y);
 }
 
 RECT Raster::toPixels(const RECT& r) const {
@@ -96,7 +96,7 @@ Raster Raster::restrictedTo(const RECT& r) const {
     narrowed.clip.clear();
     const RECT moved = toPixels(r);
     for (const RECT& c : clip)
-        if (const RECT common = standin::sdk::intersection(c, moved); !standin::sdk::isEmpty(common))
+        if (const RECT common = sdk::intersection(c, moved); !sdk::isEmpty(common))
             narrowed.clip.push_back(common);
     return narrowed;
 }

@@ -11,7 +11,7 @@
 namespace standin::gdi {
 
 struct Raster {
-    standin::machine::PixelBuffer pixels;
+    machine::PixelBuffer pixels;
     std::vector<uint32_t> palette; // colours of the indices; empty: the depth's default colours
     bool monochrome = false;       // one bit per pixel without colour table
     std::vector<RECT> clip;        // disjoint, inside the pixels, in pixel coordinates
@@ -23,13 +23,13 @@ struct Raster {
 
     // Pixel coordinates, unchecked. store keeps the bits of an alpha mask as they were.
     uint32_t load(int px, int py) const {
-        return standin::machine::readPixel(pixels.format, pixels.row(py), px);
+        return machine::readPixel(pixels.format, pixels.row(py), px);
     }
     void store(int px, int py, uint32_t raw) {
         uint8_t* row = pixels.row(py);
         if (const uint32_t alpha = pixels.format.alphaMask)
-            raw = (standin::machine::readPixel(pixels.format, row, px) & alpha) | (raw & ~alpha);
-        standin::machine::writePixel(pixels.format, row, px, raw);
+            raw = (machine::readPixel(pixels.format, row, px) & alpha) | (raw & ~alpha);
+        machine::writePixel(pixels.format, row, px, raw);
     }
     bool visible(int64_t px, int64_t py) const;
 

@@ -3,6 +3,7 @@
 #include <gdi/Colors.h>
 #include <gdi/DisplayDC.h>
 #include <gdi/SurfaceDC.h>
+#include <testing/MachineBoot.h>
 
 #include <cstring>
 
@@ -10,6 +11,7 @@ using namespace gditest;
 using standin::machine::PixelFormat;
 
 TEST(Colors, EverySystemPaletteColourIsItsOwnNearestIndex) {
+    bootMachine();
     const auto& p = standin::gdi::systemPalette();
     EXPECT_EQ(p[0], 0x000000u);
     EXPECT_EQ(p[255], 0xFFFFFFu);

@@ -12,8 +12,8 @@ namespace {
 
 // Eight pixels per load of their indices; the 1 KiB palette stays in the first-level cache,
 // whatever the frame shows.
-void convert8(const standin::machine::PixelBuffer& src, const standin::machine::Palette& palette,
-              uint8_t* dst, int pitch) {
+void convert8(const machine::PixelBuffer& src, const machine::Palette& palette, uint8_t* dst,
+              int pitch) {
     const int width = src.width, height = src.height;
     for (int y = 0; y < height; ++y) {
         const uint8_t* in = src.row(y);
@@ -48,8 +48,8 @@ template <class V> void storeVector(uint8_t* p, V v) {
 // at a time in 16-bit lanes: blue and green in one lane, red in another, the two interleaved into
 // the 32-bit pixels.
 template <bool Green6>
-__attribute__((always_inline)) inline void convert16(const standin::machine::PixelBuffer& src,
-                                                     uint8_t* dst, int pitch) {
+__attribute__((always_inline)) inline void convert16(const machine::PixelBuffer& src, uint8_t* dst,
+                                                     int pitch) {
     constexpr int kRedShift = Green6 ? 11 : 10;
     const auto widened = [](auto v) { // one pixel or a vector of them
         const auto r = v >> kRedShift & 31, g = v >> 5 & (Green6 ? 63 : 31), b = v & 31;
@@ -78,20 +78,17 @@ __attribute__((always_inline)) inline void convert16(const standin::machine::Pix
     }
 }
 
-STANDIN_CONVERSION void convert565(const standin::machine::PixelBuffer& src, uint8_t* dst,
-                                   int pitch) {
+STANDIN_CONVERSION void convert565(const machine::PixelBuffer& src, uint8_t* dst, int pitch) {
     convert16<true>(src, dst, pitch);
 }
 
-STANDIN_CONVERSION void convert555(const standin::machine::PixelBuffer& src, uint8_t* dst,
-                                   int pitch) {
+STANDIN_CONVERSION void convert555(const machine::PixelBuffer& src, uint8_t* dst, int pitch) {
     convert16<false>(src, dst, pitch);
 }
 
 // Sixteen pixels (three 16-byte vectors) at a time, each four of them shuffled from three bytes
 // to four (the fourth byte of each is cleared after the shuffle).
-STANDIN_CONVERSION void convert24(const standin::machine::PixelBuffer& src, uint8_t* dst,
-                                  int pitch) {
+STANDIN_CONVERSION void convert24(const machine::PixelBuffer& src, uint8_t* dst, int pitch) {
     const Bytes16 colour = {0xFF, 0xFF, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0,
                             0xFF, 0xFF, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0};
     const int width = src.width, height = src.height; // locals: the stores cannot change them
@@ -121,7 +118,7 @@ STANDIN_CONVERSION void convert24(const standin::machine::PixelBuffer& src, uint
     }
 }
 
-void convert32(const standin::machine::PixelBuffer& src, uint8_t* dst, int pitch) {
+void convert32(const machine::PixelBuffer& src, uint8_t* dst, int pitch) {
     const size_t bytes = size_t(src.width) * 4;
     if (size_t(src.pitch) == bytes && size_t(pitch) == bytes) // one copy: a large one may stream
         return (void)std::memcpy(dst, src.bits, bytes * size_t(src.height));
@@ -130,8 +127,8 @@ void convert32(const standin::machine::PixelBuffer& src, uint8_t* dst, int pitch
 
 } // namespace
 
-void convertFrame(const standin::machine::PixelBuffer& src,
-                  const standin::machine::Palette& palette, uint8_t* dst, int dstPitch) {
+void convertFrame(const machine::PixelBuffer& src, const machine::Palette& palette, uint8_t* dst,
+                  int dstPitch) {
     switch (src.format.bitsPerPixel) {
     case 8:
         convert8(src, palette, dst, dstPitch);

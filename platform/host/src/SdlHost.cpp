@@ -21,32 +21,32 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kPumpInterval = std::chrono::milliseconds(1);
 
-SDL_SystemCursor systemCursorOf(standin::machine::CursorShape shape) {
+SDL_SystemCursor systemCursorOf(machine::CursorShape shape) {
     switch (shape) {
-    case standin::machine::CursorShape::Cross:
+    case machine::CursorShape::Cross:
         return SDL_SYSTEM_CURSOR_CROSSHAIR;
-    case standin::machine::CursorShape::IBeam:
+    case machine::CursorShape::IBeam:
         return SDL_SYSTEM_CURSOR_IBEAM;
-    case standin::machine::CursorShape::Wait:
+    case machine::CursorShape::Wait:
         return SDL_SYSTEM_CURSOR_WAIT;
-    case standin::machine::CursorShape::SizeAll:
+    case machine::CursorShape::SizeAll:
         return SDL_SYSTEM_CURSOR_SIZEALL;
-    case standin::machine::CursorShape::SizeNS:
+    case machine::CursorShape::SizeNS:
         return SDL_SYSTEM_CURSOR_SIZENS;
-    case standin::machine::CursorShape::SizeWE:
+    case machine::CursorShape::SizeWE:
         return SDL_SYSTEM_CURSOR_SIZEWE;
-    case standin::machine::CursorShape::Hand:
+    case machine::CursorShape::Hand:
         return SDL_SYSTEM_CURSOR_HAND;
-    case standin::machine::CursorShape::No:
+    case machine::CursorShape::No:
         return SDL_SYSTEM_CURSOR_NO;
     default:
         return SDL_SYSTEM_CURSOR_ARROW;
     }
 }
 
-class SdlHost final : public standin::machine::HostPort {
+class SdlHost final : public machine::HostPort {
 public:
-    explicit SdlHost(standin::machine::Machine& machine) : machine_(machine) {}
+    explicit SdlHost(machine::Machine& machine) : machine_(machine) {}
 
     ~SdlHost() override {
         if (window_) {
@@ -84,7 +84,7 @@ public:
     // makes thousands of times a second, reach it once a host frame, and so do other changes
     // (GDI drawing). Host events are looked at once a millisecond.
     void pump() override {
-        const standin::machine::Display& display = machine_.display();
+        const machine::Display& display = machine_.display();
         const auto now = Clock::now();
         if (display.flipCount() != shownFlips_ ||
             (display.presentCount() != shownPresents_ && now - lastFrame_ >= frameInterval()))
@@ -128,8 +128,8 @@ public:
     // Converts the visible surface into the window now.
     void present() {
         const auto started = Clock::now();
-        standin::machine::Display& display = machine_.display();
-        const standin::machine::PixelBuffer frame = display.visibleSurface();
+        machine::Display& display = machine_.display();
+        const machine::PixelBuffer frame = display.visibleSurface();
         if (!texture_ || textureWidth_ != frame.width || textureHeight_ != frame.height)
             resize(frame.width, frame.height);
         void* pixels = nullptr;
@@ -161,7 +161,7 @@ private:
     std::string title() const {
         std::string t = machine_.programName().empty() ? "stand-in" : machine_.programName();
         if (!machine_.activeCaption().empty()) t += " - " + machine_.activeCaption();
-        return t + " - " + standin::machine::modeText(machine_.display().mode());
+        return t + " - " + machine::modeText(machine_.display().mode());
     }
 
     void resize(int width, int height) {
@@ -185,7 +185,7 @@ private:
             SDL_SetWindowTitle(window_, t.c_str());
             shownTitle_ = t;
         }
-        standin::machine::Input& input = machine_.input();
+        machine::Input& input = machine_.input();
         if (!input.mouseExclusive()) grabReleased_ = false;
         const bool grab = input.mouseExclusive() && !grabReleased_ && machine_.display().focused();
         if (grab != grabbed_) {
@@ -194,7 +194,7 @@ private:
         }
         if (input.cursor() != shownCursor_) {
             shownCursor_ = input.cursor();
-            if (shownCursor_ == standin::machine::CursorShape::Hidden) {
+            if (shownCursor_ == machine::CursorShape::Hidden) {
                 SDL_ShowCursor(SDL_DISABLE);
             } else {
                 SDL_Cursor*& c = cursors_[int(shownCursor_)];
@@ -215,15 +215,15 @@ private:
     }
 
     void handle(const SDL_Event& e) {
-        standin::machine::Input& input = machine_.input();
+        machine::Input& input = machine_.input();
         switch (e.type) {
         case SDL_QUIT:
-            machine_.notify(standin::machine::MachineEvent::CloseRequested);
+            machine_.notify(machine::MachineEvent::CloseRequested);
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
             case SDL_WINDOWEVENT_CLOSE:
-                machine_.notify(standin::machine::MachineEvent::CloseRequested);
+                machine_.notify(machine::MachineEvent::CloseRequested);
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 grabReleased_ = true;
@@ -265,11 +265,11 @@ private:
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            if (e.button.button == SDL_BUTTON_LEFT) input.button(standin::machine::MouseButton::Left, down);
+            if (e.button.button == SDL_BUTTON_LEFT) input.button(machine::MouseButton::Left, down);
             if (e.button.button == SDL_BUTTON_RIGHT)
-                input.button(standin::machine::MouseButton::Right, down);
+                input.button(machine::MouseButton::Right, down);
             if (e.button.button == SDL_BUTTON_MIDDLE)
-                input.button(standin::machine::MouseButton::Middle, down);
+                input.button(machine::MouseButton::Middle, down);
             break;
         }
         case SDL_MOUSEWHEEL:
@@ -281,17 +281,17 @@ private:
     }
 
     void key(const SDL_KeyboardEvent& k) {
-        standin::machine::Input& input = machine_.input();
+        machine::Input& input = machine_.input();
         const bool down = k.type == SDL_KEYDOWN;
         const bool ctrlAlt = (k.keysym.mod & KMOD_CTRL) && (k.keysym.mod & KMOD_ALT);
         // Host hot keys: Ctrl+Alt+P is Print Screen (desktops take that key), Ctrl+Alt+G lets
         // the pointer go.
         if (down && ctrlAlt && k.keysym.scancode == SDL_SCANCODE_P) {
-            for (uint8_t modifier : {standin::machine::dik::LControl, standin::machine::dik::RControl,
-                                     standin::machine::dik::LMenu, standin::machine::dik::RMenu})
+            for (uint8_t modifier : {machine::dik::LControl, machine::dik::RControl,
+                                     machine::dik::LMenu, machine::dik::RMenu})
                 if (input.isDown(modifier)) input.key(modifier, false);
-            input.key(standin::machine::dik::SysRq, true);
-            input.key(standin::machine::dik::SysRq, false);
+            input.key(machine::dik::SysRq, true);
+            input.key(machine::dik::SysRq, false);
             return;
         }
         if (down && ctrlAlt && k.keysym.scancode == SDL_SCANCODE_G) {
@@ -301,7 +301,7 @@ private:
         if (const uint8_t dik = dikOfScancode(k.keysym.scancode)) input.key(dik, down);
     }
 
-    standin::machine::Machine& machine_;
+    machine::Machine& machine_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
@@ -319,7 +319,7 @@ private:
     bool grabReleased_ = false;
     bool ignoreNextMotion_ = false;
     uint64_t shownPlacements_ = 0;
-    standin::machine::CursorShape shownCursor_ = standin::machine::CursorShape::Arrow;
+    machine::CursorShape shownCursor_ = machine::CursorShape::Arrow;
     SDL_Cursor* cursors_[10] = {};
 };
 
@@ -329,7 +329,7 @@ bool sdlBuilt() {
     return true;
 }
 
-std::unique_ptr<standin::machine::HostPort> makeSdlHost(standin::machine::Machine& machine) {
+std::unique_ptr<machine::HostPort> makeSdlHost(machine::Machine& machine) {
     auto host = std::make_unique<SdlHost>(machine);
     if (!host->open()) {
         std::cerr << "stand-in: SDL: " << SDL_GetError() << "\n";

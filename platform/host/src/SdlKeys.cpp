@@ -121,7 +121,7 @@ uint8_t dikOfScancode(SDL_Scancode scancode) {
     static const auto table = [] {
         std::array<uint8_t, SDL_NUM_SCANCODES> t{};
         for (const auto& [code, name] : kKeys)
-            if (const standin::machine::Key* k = standin::machine::keyByName(name)) t[code] = k->dik;
+            if (const machine::Key* k = machine::keyByName(name)) t[code] = k->dik;
         return t;
     }();
     return scancode >= 0 && scancode < SDL_NUM_SCANCODES ? table[scancode] : 0;

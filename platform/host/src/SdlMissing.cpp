@@ -7,12 +7,12 @@ bool sdlBuilt() {
     return false;
 }
 
-std::unique_ptr<standin::machine::HostPort> makeSdlHost(standin::machine::Machine&) {
+std::unique_ptr<machine::HostPort> makeSdlHost(machine::Machine&) {
     return nullptr;
 }
 
-std::unique_ptr<MonitorWindow> makeSdlMonitorWindow(standin::machine::Machine&, const std::string&,
-                                                    int, int) {
+std::unique_ptr<MonitorWindow> makeSdlMonitorWindow(machine::Machine&, const std::string&, int,
+                                                    int) {
     return nullptr;
 }
 

@@ -18,7 +18,7 @@ constexpr std::pair<SDL_Keycode, char> kConsoleCharacters[] = {
 
 class SdlMonitorWindow final : public MonitorWindow {
 public:
-    SdlMonitorWindow(standin::machine::Machine& machine, int width, int height)
+    SdlMonitorWindow(machine::Machine& machine, int width, int height)
         : machine_(machine), width_(width), height_(height) {}
 
     ~SdlMonitorWindow() override {
@@ -83,7 +83,7 @@ private:
         }
     }
 
-    standin::machine::Machine& machine_;
+    machine::Machine& machine_;
     const int width_;
     const int height_;
     bool videoUp_ = false;
@@ -94,9 +94,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<MonitorWindow> makeSdlMonitorWindow(standin::machine::Machine& machine,
-                                                    const std::string& title, int width,
-                                                    int height) {
+std::unique_ptr<MonitorWindow>
+makeSdlMonitorWindow(machine::Machine& machine, const std::string& title, int width, int height) {
     auto window = std::make_unique<SdlMonitorWindow>(machine, width, height);
     if (!window->open(title)) {
         std::cerr << "stand-in: SDL: " << SDL_GetError() << "\n";

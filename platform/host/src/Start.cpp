@@ -26,7 +26,7 @@ bool displayThere() {
 
 } // namespace
 
-void start(standin::machine::Machine& machine) {
+void start(machine::Machine& machine) {
     const std::string which = hostChoice();
     if (which == "headless") return;
     if (which == "auto" && (!sdlBuilt() || !displayThere())) return;
@@ -46,7 +46,7 @@ MonitorPlace monitorPlace() {
     return isatty(STDOUT_FILENO) ? MonitorPlace::Terminal : MonitorPlace::Nowhere;
 }
 
-void stop(standin::machine::Machine& machine) {
+void stop(machine::Machine& machine) {
     machine.setHost(nullptr);
 }
 

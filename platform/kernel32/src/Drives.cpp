@@ -22,7 +22,7 @@ UINT typeNamed(const std::string& name) {
 
 std::vector<Drive> drives() {
     std::vector<Drive> out;
-    const standin::machine::Profile& profile = standin::machine::Machine::current().profile();
+    const machine::Profile& profile = machine::Machine::current().profile();
     for (const std::string& item : profile.list("drives", ';')) {
         const size_t first = item.find(':');
         const size_t second = first == std::string::npos ? first : item.find(':', first + 1);

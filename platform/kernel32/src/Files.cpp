@@ -24,8 +24,8 @@ struct OpenFile {
 
 // The files open in this process. Host descriptors outlive a machine reset, and a stream may be
 // closed after main by a program's statics, so the table lives as long as the process.
-standin::machine::HandleTable<HANDLE, OpenFile>& openFiles() {
-    static auto* files = new standin::machine::HandleTable<HANDLE, OpenFile>(4, 4);
+machine::HandleTable<HANDLE, OpenFile>& openFiles() {
+    static auto* files = new machine::HandleTable<HANDLE, OpenFile>(4, 4);
     return *files;
 }
 
@@ -42,7 +42,7 @@ std::string canonical(const std::string& path) {
 
 bool isReadOnly(const std::string& canonicalPath) {
     for (const std::string& item :
-         standin::machine::Machine::current().profile().list("files.readonly", ';'))
+         machine::Machine::current().profile().list("files.readonly", ';'))
         if (const auto mapped = hostPath(item); mapped && canonical(*mapped) == canonicalPath)
             return true;
     // Tests run as root, whom the host lets write anywhere: a file without any write permission
@@ -81,7 +81,7 @@ HANDLE openFile(LPCSTR fileName, DWORD access, DWORD share, DWORD disposition, F
     if (!fileName || disposition < CREATE_NEW || disposition > TRUNCATE_EXISTING ||
         !(access & (GENERIC_READ | GENERIC_WRITE)))
         return fail(ERROR_INVALID_PARAMETER);
-    if (const auto code = standin::machine::Machine::current().takeFault(faults.open, fileName))
+    if (const auto code = machine::Machine::current().takeFault(faults.open, fileName))
         return fail(DWORD(*code));
     const auto host = hostPath(fileName);
     if (!host) return fail(ERROR_PATH_NOT_FOUND);
@@ -122,7 +122,7 @@ std::optional<std::string> changeableFile(const char* operation, const char* win
         errno = EINVAL;
         return std::nullopt;
     }
-    if (standin::machine::Machine::current().takeFault(operation, windowsPath)) {
+    if (machine::Machine::current().takeFault(operation, windowsPath)) {
         errno = EACCES;
         return std::nullopt;
     }

@@ -1,20 +1,16 @@
-#include <machine/Machine.h>
+#include <machine/PerMachine.h>
 #include <winbase.h>
 
 namespace {
 
-DWORD g_lastError = ERROR_SUCCESS;
-[[maybe_unused]] const bool g_resetHooked = [] {
-    standin::machine::Machine::onReset([] { g_lastError = ERROR_SUCCESS; });
-    return true;
-}();
+standin::machine::PerMachine<DWORD> g_lastError; // ERROR_SUCCESS on a fresh machine
 
 } // namespace
 
 DWORD WINAPI GetLastError() {
-    return g_lastError;
+    return g_lastError.get();
 }
 
 void WINAPI SetLastError(DWORD dwErrCode) {
-    g_lastError = dwErrCode;
+    g_lastError.get() = dwErrCode;
 }

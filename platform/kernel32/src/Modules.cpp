@@ -130,7 +130,7 @@ ImportDeclaration::ImportDeclaration(std::initializer_list<std::string_view> mod
 void loadDeclaredImports() {
     for (const std::string& name : registry().imports)
         if (!LoadLibraryA(name.c_str()))
-            standin::machine::Machine::current().terminate(2, "the program needs " + name +
+            machine::Machine::current().terminate(2, "the program needs " + name +
                                                          ", which this platform lacks");
 }
 

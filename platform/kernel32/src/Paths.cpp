@@ -71,11 +71,11 @@ std::optional<std::string> hostPath(std::string_view windowsPath) {
         base = drive->root;
         // "X:name" starts at the current directory when it lies on drive X.
         if (rest.empty() || !isSeparator(rest[0])) {
-            const std::string here = standin::kernel32::windowsPath(cwd);
+            const std::string here = kernel32::windowsPath(cwd);
             if (!here.empty() && std::toupper((unsigned char)here[0]) == drive->letter) base = cwd;
         }
     } else if (!rest.empty() && isSeparator(rest[0])) {
-        const std::string here = standin::kernel32::windowsPath(cwd);
+        const std::string here = kernel32::windowsPath(cwd);
         const auto drive = here.size() >= 2 && here[1] == ':' ? driveOf(here[0]) : std::nullopt;
         base = drive && drive->hasRoot ? drive->root : "";
     } else {
@@ -132,7 +132,7 @@ std::string programHostPath() {
 }
 
 std::string programDirectory() {
-    const std::string dir = standin::machine::Machine::current().profile().text("program.dir");
+    const std::string dir = machine::Machine::current().profile().text("program.dir");
     if (!dir.empty()) return trimmed(dir);
     const std::string exe = programHostPath();
     return exe.substr(0, exe.find_last_of('/'));
@@ -146,10 +146,10 @@ std::string programWindowsPath() {
 }
 
 void applyProcessProfile() {
-    const standin::machine::Profile& profile = standin::machine::Machine::current().profile();
+    const machine::Profile& profile = machine::Machine::current().profile();
     const std::string cwd = profile.text("process.cwd");
     if (!cwd.empty() && chdir(cwd.c_str()) != 0)
-        standin::machine::Machine::current().terminate(2, "process.cwd " + cwd + " does not exist");
+        machine::Machine::current().terminate(2, "process.cwd " + cwd + " does not exist");
     for (const std::string& key : profile.keysWithPrefix("env.")) {
         const std::string name = key.substr(4);
         const std::string value = profile.text(key);
@@ -163,12 +163,12 @@ void applyProcessProfile() {
 namespace {
 
 // wait file "<path>": a file exists at the Windows path (the program has written it).
-standin::machine::StepRegistration g_waitFile("wait file", [](standin::machine::Machine&,
-                                                     const standin::machine::ScriptLine& line,
-                                                     standin::machine::StepState&) {
+machine::StepRegistration g_waitFile("wait file", [](machine::Machine&,
+                                                     const machine::ScriptLine& line,
+                                                     machine::StepState&) {
     line.expectWords(3, "wait file \"<path>\"");
     const auto path = hostPath(line.words[2]);
-    return path && exists(*path) ? standin::machine::StepResult::Done : standin::machine::StepResult::Wait;
+    return path && exists(*path) ? machine::StepResult::Done : machine::StepResult::Wait;
 });
 
 } // namespace

@@ -7,17 +7,17 @@
 
 namespace standin::winmain {
 
-standin::machine::Machine& beginProcess() {
-    standin::machine::Machine& m = standin::machine::Machine::current();
-    const std::string exe = standin::kernel32::programHostPath();
+machine::Machine& beginProcess() {
+    machine::Machine& m = machine::Machine::current();
+    const std::string exe = kernel32::programHostPath();
     m.setProgramName(exe.substr(exe.find_last_of('/') + 1));
-    standin::kernel32::applyProcessProfile();
+    kernel32::applyProcessProfile();
     return m;
 }
 
-void startProgram(standin::machine::Machine& machine) {
-    standin::kernel32::loadDeclaredImports();
-    standin::kernel32::startLibraries();
+void startProgram(machine::Machine& machine) {
+    kernel32::loadDeclaredImports();
+    kernel32::startLibraries();
     machine.poll();
 }
 

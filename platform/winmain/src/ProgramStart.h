@@ -6,9 +6,9 @@ namespace standin::winmain {
 
 // The machine of this process, named after the program's file, with the process as the profile
 // describes it.
-standin::machine::Machine& beginProcess();
+machine::Machine& beginProcess();
 // The program's declared imports and the libraries' start-up work, then the input script's
 // opening steps (up to the first that waits).
-void startProgram(standin::machine::Machine& machine);
+void startProgram(machine::Machine& machine);
 
 } // namespace standin::winmain

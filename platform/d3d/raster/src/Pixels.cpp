@@ -236,7 +236,7 @@ std::optional<PixelContext> makePixelContext(const RenderTarget& target, const D
     int depthBytes = 0;
     if (state.zEnable && depth && depth->usable()) {
         c.depth = *depth;
-        const standin::machine::Channel field = standin::machine::channelOf(depth->mask);
+        const machine::Channel field = machine::channelOf(depth->mask);
         c.depthShift = field.shift;
         c.depthMax = depth->mask >> field.shift;
         c.depthPass = passBits(state.zFunc);

@@ -24,7 +24,7 @@ using SpanFunction = void (*)(const PixelContext& context, int y, int x0, int x1
 // Everything the pixel stage needs for one draw: where pixels go, which pass the depth test,
 // how texture, specular and blending shape their colour, and the rectangle they may land in.
 struct PixelContext {
-    standin::machine::PixelBuffer target;
+    machine::PixelBuffer target;
     const ColourCodec* codec = nullptr;    // 16, 24 and 32-bit targets
     const PaletteMatch* palette = nullptr; // 8-bit targets
     DepthBuffer depth;                     // unused without depth testing

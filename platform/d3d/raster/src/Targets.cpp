@@ -42,7 +42,7 @@ bool RenderTarget::usable() const {
 }
 
 bool DepthBuffer::usable() const {
-    const standin::machine::Channel field = standin::machine::channelOf(mask);
+    const machine::Channel field = machine::channelOf(mask);
     const bool contiguous =
         mask != 0 && (mask >> field.shift) == (0xFFFFFFFFu >> (32 - field.bits));
     return bits && width > 0 && height > 0 && (bitsPerPixel == 16 || bitsPerPixel == 32) &&
@@ -52,16 +52,17 @@ bool DepthBuffer::usable() const {
 namespace {
 
 // Sets every pixel of area (already inside the buffer) to raw, through the blitters' fill.
-void fill(const standin::machine::PixelBuffer& buffer, Rect area, uint32_t raw) {
+void fill(const machine::PixelBuffer& buffer, Rect area, uint32_t raw) {
     if (area.empty()) return;
-    standin::ddraw::blit::fastBlitter().fill(buffer, RECT{area.left, area.top, area.right, area.bottom}, raw);
+    ddraw::blit::fastBlitter().fill(buffer, RECT{area.left, area.top, area.right, area.bottom},
+                                    raw);
 }
 
 } // namespace
 
 void clearTarget(const RenderTarget& target, Rect area, uint32_t argb) {
     if (!target.usable()) return;
-    const standin::machine::PixelBuffer& p = target.pixels;
+    const machine::PixelBuffer& p = target.pixels;
     const uint32_t r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
     const uint32_t raw = p.format.palettised()
                              ? target.palette->nearest(r, g, b)
@@ -70,7 +71,7 @@ void clearTarget(const RenderTarget& target, Rect area, uint32_t argb) {
 }
 
 uint32_t depthValue(const DepthBuffer& depth, float z) {
-    const standin::machine::Channel c = standin::machine::channelOf(depth.mask);
+    const machine::Channel c = machine::channelOf(depth.mask);
     const double full = double(depth.mask >> c.shift);
     const double clamped = z > 0 ? (z < 1 ? z : 1) : 0;
     return uint32_t(clamped * full + 0.5) << c.shift;
@@ -82,8 +83,8 @@ void clearDepth(const DepthBuffer& depth, Rect area, float z) {
     const int bytes = depth.bitsPerPixel / 8;
     const uint32_t value = depthValue(depth, z);
     if (depth.mask == (bytes == 2 ? 0xFFFFu : 0xFFFFFFFFu)) {
-        const standin::machine::PixelBuffer words{depth.bits, depth.width, depth.height, depth.pitch,
-                                         standin::machine::PixelFormat::indexed(depth.bitsPerPixel)};
+        const machine::PixelBuffer words{depth.bits, depth.width, depth.height, depth.pitch,
+                                         machine::PixelFormat::indexed(depth.bitsPerPixel)};
         fill(words, area, value);
         return;
     }

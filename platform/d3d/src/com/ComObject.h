@@ -20,7 +20,7 @@ public:
     HRESULT WINAPI QueryInterface(REFIID riid, LPVOID* ppvObj) override {
         if (!ppvObj) return E_POINTER;
         *ppvObj = nullptr;
-        if (auto fault = standin::machine::Machine::current().takeFault(name_ + "::QueryInterface"))
+        if (auto fault = machine::Machine::current().takeFault(name_ + "::QueryInterface"))
             return *fault;
         if (riid != iid_) return E_NOINTERFACE;
         AddRef();
@@ -47,7 +47,7 @@ protected:
 
     // An injected failure of one of the object's operations.
     std::optional<int32_t> fault(const char* operation) const {
-        return standin::machine::Machine::current().takeFault(name_ + "::" + operation);
+        return machine::Machine::current().takeFault(name_ + "::" + operation);
     }
 
 private:

@@ -12,93 +12,93 @@
 namespace standin::d3d {
 namespace {
 
-standin::d3d::raster::Matrix toMatrix(const D3DMATRIX& m) {
-    standin::d3d::raster::Matrix out;
+raster::Matrix toMatrix(const D3DMATRIX& m) {
+    raster::Matrix out;
     std::memcpy(out.m, &m, sizeof m);
     return out;
 }
 
-D3DMATRIX fromMatrix(const standin::d3d::raster::Matrix& m) {
+D3DMATRIX fromMatrix(const raster::Matrix& m) {
     D3DMATRIX out;
     std::memcpy(&out, m.m, sizeof out);
     return out;
 }
 
-std::optional<standin::d3d::raster::PrimitiveType> primitive(D3DPRIMITIVETYPE type) {
+std::optional<raster::PrimitiveType> primitive(D3DPRIMITIVETYPE type) {
     switch (type) {
     case D3DPT_POINTLIST:
-        return standin::d3d::raster::PrimitiveType::PointList;
+        return raster::PrimitiveType::PointList;
     case D3DPT_LINELIST:
-        return standin::d3d::raster::PrimitiveType::LineList;
+        return raster::PrimitiveType::LineList;
     case D3DPT_LINESTRIP:
-        return standin::d3d::raster::PrimitiveType::LineStrip;
+        return raster::PrimitiveType::LineStrip;
     case D3DPT_TRIANGLELIST:
-        return standin::d3d::raster::PrimitiveType::TriangleList;
+        return raster::PrimitiveType::TriangleList;
     case D3DPT_TRIANGLESTRIP:
-        return standin::d3d::raster::PrimitiveType::TriangleStrip;
+        return raster::PrimitiveType::TriangleStrip;
     case D3DPT_TRIANGLEFAN:
-        return standin::d3d::raster::PrimitiveType::TriangleFan;
+        return raster::PrimitiveType::TriangleFan;
     }
     return std::nullopt;
 }
 
-std::optional<standin::d3d::raster::CompareFunc> compare(DWORD value) {
+std::optional<raster::CompareFunc> compare(DWORD value) {
     if (value < D3DCMP_NEVER || value > D3DCMP_ALWAYS) return std::nullopt;
-    return standin::d3d::raster::CompareFunc(value - D3DCMP_NEVER);
+    return raster::CompareFunc(value - D3DCMP_NEVER);
 }
 
-std::optional<standin::d3d::raster::Blend> blend(DWORD value) {
+std::optional<raster::Blend> blend(DWORD value) {
     switch (value) {
     case D3DBLEND_ZERO:
-        return standin::d3d::raster::Blend::Zero;
+        return raster::Blend::Zero;
     case D3DBLEND_ONE:
-        return standin::d3d::raster::Blend::One;
+        return raster::Blend::One;
     case D3DBLEND_SRCCOLOR:
-        return standin::d3d::raster::Blend::SourceColour;
+        return raster::Blend::SourceColour;
     case D3DBLEND_INVSRCCOLOR:
-        return standin::d3d::raster::Blend::InvSourceColour;
+        return raster::Blend::InvSourceColour;
     case D3DBLEND_SRCALPHA:
-        return standin::d3d::raster::Blend::SourceAlpha;
+        return raster::Blend::SourceAlpha;
     case D3DBLEND_INVSRCALPHA:
-        return standin::d3d::raster::Blend::InvSourceAlpha;
+        return raster::Blend::InvSourceAlpha;
     case D3DBLEND_DESTCOLOR:
-        return standin::d3d::raster::Blend::DestColour;
+        return raster::Blend::DestColour;
     case D3DBLEND_INVDESTCOLOR:
-        return standin::d3d::raster::Blend::InvDestColour;
+        return raster::Blend::InvDestColour;
     }
     return std::nullopt;
 }
 
-std::optional<standin::d3d::raster::TextureOp> textureOp(DWORD value) {
+std::optional<raster::TextureOp> textureOp(DWORD value) {
     switch (value) {
     case D3DTOP_DISABLE:
-        return standin::d3d::raster::TextureOp::Disable;
+        return raster::TextureOp::Disable;
     case D3DTOP_SELECTARG1:
-        return standin::d3d::raster::TextureOp::SelectArg1;
+        return raster::TextureOp::SelectArg1;
     case D3DTOP_SELECTARG2:
-        return standin::d3d::raster::TextureOp::SelectArg2;
+        return raster::TextureOp::SelectArg2;
     case D3DTOP_MODULATE:
-        return standin::d3d::raster::TextureOp::Modulate;
+        return raster::TextureOp::Modulate;
     case D3DTOP_ADD:
-        return standin::d3d::raster::TextureOp::Add;
+        return raster::TextureOp::Add;
     }
     return std::nullopt;
 }
 
-std::optional<standin::d3d::raster::TextureArg> textureArg(DWORD value) {
-    if (value == D3DTA_DIFFUSE) return standin::d3d::raster::TextureArg::Diffuse;
-    if (value == D3DTA_TEXTURE) return standin::d3d::raster::TextureArg::Texture;
+std::optional<raster::TextureArg> textureArg(DWORD value) {
+    if (value == D3DTA_DIFFUSE) return raster::TextureArg::Diffuse;
+    if (value == D3DTA_TEXTURE) return raster::TextureArg::Texture;
     return std::nullopt;
 }
 
-std::optional<standin::d3d::raster::TextureFilter> filter(DWORD value) {
-    if (value == D3DTFG_POINT) return standin::d3d::raster::TextureFilter::Point;
-    if (value == D3DTFG_LINEAR) return standin::d3d::raster::TextureFilter::Bilinear;
+std::optional<raster::TextureFilter> filter(DWORD value) {
+    if (value == D3DTFG_POINT) return raster::TextureFilter::Point;
+    if (value == D3DTFG_LINEAR) return raster::TextureFilter::Bilinear;
     return std::nullopt;
 }
 
 // Applies one render state to the rasteriser's states; false for a value it cannot take.
-bool applyRenderState(standin::d3d::raster::RenderState& r, D3DRENDERSTATETYPE state, DWORD value) {
+bool applyRenderState(raster::RenderState& r, D3DRENDERSTATETYPE state, DWORD value) {
     switch (state) {
     case D3DRENDERSTATE_TEXTUREPERSPECTIVE: // texturing is always perspective-correct
         return value <= 1;
@@ -121,19 +121,19 @@ bool applyRenderState(standin::d3d::raster::RenderState& r, D3DRENDERSTATETYPE s
         return value <= 1;
     case D3DRENDERSTATE_FILLMODE:
         if (value < D3DFILL_POINT || value > D3DFILL_SOLID) return false;
-        r.fill = standin::d3d::raster::FillMode(value - D3DFILL_POINT);
+        r.fill = raster::FillMode(value - D3DFILL_POINT);
         return true;
     case D3DRENDERSTATE_SHADEMODE:
         if (value != D3DSHADE_FLAT && value != D3DSHADE_GOURAUD) return false;
-        r.shade = value == D3DSHADE_FLAT ? standin::d3d::raster::ShadeMode::Flat : standin::d3d::raster::ShadeMode::Gouraud;
+        r.shade = value == D3DSHADE_FLAT ? raster::ShadeMode::Flat : raster::ShadeMode::Gouraud;
         return true;
     case D3DRENDERSTATE_CULLMODE:
         if (value == D3DCULL_NONE)
-            r.cull = standin::d3d::raster::CullMode::None;
+            r.cull = raster::CullMode::None;
         else if (value == D3DCULL_CW)
-            r.cull = standin::d3d::raster::CullMode::Clockwise;
+            r.cull = raster::CullMode::Clockwise;
         else if (value == D3DCULL_CCW)
-            r.cull = standin::d3d::raster::CullMode::CounterClockwise;
+            r.cull = raster::CullMode::CounterClockwise;
         else
             return false;
         return true;
@@ -150,7 +150,7 @@ bool applyRenderState(standin::d3d::raster::RenderState& r, D3DRENDERSTATETYPE s
     return false;
 }
 
-bool applyStageState(standin::d3d::raster::TextureStage& s, D3DTEXTURESTAGESTATETYPE state, DWORD value) {
+bool applyStageState(raster::TextureStage& s, D3DTEXTURESTAGESTATETYPE state, DWORD value) {
     switch (state) {
     case D3DTSS_COLOROP:
         if (auto op = textureOp(value)) return s.colourOp = *op, true;
@@ -171,8 +171,8 @@ bool applyStageState(standin::d3d::raster::TextureStage& s, D3DTEXTURESTAGESTATE
         if (auto a = textureArg(value)) return s.alphaArg2 = *a, true;
         return false;
     case D3DTSS_ADDRESS:
-        if (value == D3DTADDRESS_WRAP) return s.address = standin::d3d::raster::TextureAddress::Wrap, true;
-        if (value == D3DTADDRESS_CLAMP) return s.address = standin::d3d::raster::TextureAddress::Clamp, true;
+        if (value == D3DTADDRESS_WRAP) return s.address = raster::TextureAddress::Wrap, true;
+        if (value == D3DTADDRESS_CLAMP) return s.address = raster::TextureAddress::Clamp, true;
         return false;
     case D3DTSS_MAGFILTER:
     case D3DTSS_MINFILTER:
@@ -184,7 +184,7 @@ bool applyStageState(standin::d3d::raster::TextureStage& s, D3DTEXTURESTAGESTATE
 
 } // namespace
 
-Device::Device(IDirect3D3* direct3D, const DeviceInfo& info, standin::ddraw::D3DSurfaceAccess* target)
+Device::Device(IDirect3D3* direct3D, const DeviceInfo& info, ddraw::D3DSurfaceAccess* target)
     : ComObject(IID_IDirect3DDevice3, "IDirect3DDevice3"), direct3D_(direct3D), info_(info),
       target_(target) {
     direct3D_->AddRef();
@@ -314,13 +314,12 @@ HRESULT WINAPI Device::GetRenderState(D3DRENDERSTATETYPE dwRenderStateType,
 
 HRESULT WINAPI Device::SetRenderState(D3DRENDERSTATETYPE dwRenderStateType, DWORD dwRenderState) {
     if (auto failed = fault("SetRenderState")) return *failed;
-    standin::d3d::raster::RenderState changed = render_;
+    raster::RenderState changed = render_;
     if (!applyRenderState(changed, dwRenderStateType, dwRenderState)) return DDERR_INVALIDPARAMS;
     render_ = changed;
     renderStates_[dwRenderStateType] = dwRenderState;
     log_.push_back(
-        {standin::d3d::D3DStateChange::Kind::Render, DWORD(dwRenderStateType), dwRenderState, {},
-         nullptr});
+        {D3DStateChange::Kind::Render, DWORD(dwRenderStateType), dwRenderState, {}, nullptr});
     return D3D_OK;
 }
 
@@ -346,8 +345,7 @@ HRESULT WINAPI Device::SetLightState(D3DLIGHTSTATETYPE dwLightStateType, DWORD d
         return DDERR_INVALIDPARAMS;
     }
     log_.push_back(
-        {standin::d3d::D3DStateChange::Kind::Light, DWORD(dwLightStateType), dwLightState, {},
-         nullptr});
+        {D3DStateChange::Kind::Light, DWORD(dwLightStateType), dwLightState, {}, nullptr});
     return D3D_OK;
 }
 
@@ -355,7 +353,7 @@ HRESULT WINAPI Device::SetTransform(D3DTRANSFORMSTATETYPE dtstTransformStateType
                                     LPD3DMATRIX lpD3DMatrix) {
     if (!lpD3DMatrix) return DDERR_INVALIDPARAMS;
     if (auto failed = fault("SetTransform")) return *failed;
-    standin::d3d::raster::Matrix* slot = dtstTransformStateType == D3DTRANSFORMSTATE_WORLD  ? &transforms_.world
+    raster::Matrix* slot = dtstTransformStateType == D3DTRANSFORMSTATE_WORLD  ? &transforms_.world
                            : dtstTransformStateType == D3DTRANSFORMSTATE_VIEW ? &transforms_.view
                            : dtstTransformStateType == D3DTRANSFORMSTATE_PROJECTION
                                ? &transforms_.projection
@@ -363,8 +361,7 @@ HRESULT WINAPI Device::SetTransform(D3DTRANSFORMSTATETYPE dtstTransformStateType
     if (!slot) return DDERR_INVALIDPARAMS;
     *slot = toMatrix(*lpD3DMatrix);
     log_.push_back(
-        {standin::d3d::D3DStateChange::Kind::Transform, DWORD(dtstTransformStateType), 0,
-         *lpD3DMatrix, nullptr});
+        {D3DStateChange::Kind::Transform, DWORD(dtstTransformStateType), 0, *lpD3DMatrix, nullptr});
     return D3D_OK;
 }
 
@@ -382,9 +379,9 @@ HRESULT WINAPI Device::GetTransform(D3DTRANSFORMSTATETYPE dtstTransformStateType
     return D3D_OK;
 }
 
-std::optional<standin::d3d::raster::RenderTarget> Device::renderTarget() {
+std::optional<raster::RenderTarget> Device::renderTarget() {
     if (target_->lost()) return std::nullopt;
-    standin::d3d::raster::RenderTarget target{target_->pixels(), nullptr};
+    raster::RenderTarget target{target_->pixels(), nullptr};
     if (target.pixels.format.bitsPerPixel == 8) {
         const std::array<uint32_t, 256>* palette = target_->palette();
         std::array<uint32_t, 256> colours{};
@@ -392,25 +389,25 @@ std::optional<standin::d3d::raster::RenderTarget> Device::renderTarget() {
             for (size_t i = 0; i < colours.size(); ++i) colours[i] = (*palette)[i] & 0xFFFFFF;
         if (!paletteMatch_ || colours != paletteColours_) {
             paletteColours_ = colours;
-            paletteMatch_ = std::make_unique<standin::d3d::raster::PaletteMatch>(colours);
+            paletteMatch_ = std::make_unique<raster::PaletteMatch>(colours);
         }
         target.palette = paletteMatch_.get();
     }
     return target;
 }
 
-std::optional<standin::d3d::raster::DepthBuffer> Device::depthBuffer() const {
-    standin::ddraw::D3DSurfaceAccess* z = target_->attachedZBuffer();
+std::optional<raster::DepthBuffer> Device::depthBuffer() const {
+    ddraw::D3DSurfaceAccess* z = target_->attachedZBuffer();
     if (!z || z->lost()) return std::nullopt;
-    const standin::machine::PixelBuffer pixels = z->pixels();
-    return standin::d3d::raster::DepthBuffer{
+    const machine::PixelBuffer pixels = z->pixels();
+    return raster::DepthBuffer{
         pixels.bits,   pixels.width, pixels.height, pixels.pitch, pixels.format.bitsPerPixel,
         z->depthMask()};
 }
 
-HRESULT Device::drawState(standin::d3d::raster::DrawState& state) const {
+HRESULT Device::drawState(raster::DrawState& state) const {
     if (!current_) return D3DERR_NOCURRENTVIEWPORT;
-    const std::optional<standin::d3d::raster::Viewport> viewport = current_->mapping();
+    const std::optional<raster::Viewport> viewport = current_->mapping();
     if (!viewport) return D3DERR_VIEWPORTDATANOTSET;
     state.transforms = transforms_;
     state.viewport = *viewport;
@@ -426,16 +423,16 @@ HRESULT Device::drawState(standin::d3d::raster::DrawState& state) const {
 template <typename V>
 HRESULT Device::draw(D3DPRIMITIVETYPE type, std::span<const V> vertices,
                      std::span<const uint16_t> indices) {
-    const std::optional<standin::d3d::raster::PrimitiveType> kind = primitive(type);
+    const std::optional<raster::PrimitiveType> kind = primitive(type);
     if (!kind) return D3DERR_INVALIDPRIMITIVETYPE;
     if (!inScene_) return D3DERR_SCENE_NOT_IN_SCENE;
-    standin::d3d::raster::DrawState state;
+    raster::DrawState state;
     if (HRESULT result = drawState(state); FAILED(result)) return result;
-    const std::optional<standin::d3d::raster::RenderTarget> target = renderTarget();
+    const std::optional<raster::RenderTarget> target = renderTarget();
     if (!target) return DDERR_SURFACELOST;
     state.target = *target;
     state.depth = depthBuffer();
-    standin::d3d::raster::drawPrimitive(state, *kind, vertices, indices);
+    raster::drawPrimitive(state, *kind, vertices, indices);
     return D3D_OK;
 }
 
@@ -443,14 +440,14 @@ HRESULT Device::drawVertices(D3DPRIMITIVETYPE type, DWORD fvf, const void* verti
                              std::span<const uint16_t> indices) {
     if (!vertices && count > 0) return DDERR_INVALIDPARAMS;
     if (fvf == D3DFVF_VERTEX) {
-        std::vector<standin::d3d::raster::Vertex> copy(count);
-        if (count) std::memcpy(copy.data(), vertices, size_t(count) * sizeof(standin::d3d::raster::Vertex));
-        return draw<standin::d3d::raster::Vertex>(type, copy, indices);
+        std::vector<raster::Vertex> copy(count);
+        if (count) std::memcpy(copy.data(), vertices, size_t(count) * sizeof(raster::Vertex));
+        return draw<raster::Vertex>(type, copy, indices);
     }
     if (fvf == D3DFVF_TLVERTEX) {
-        std::vector<standin::d3d::raster::TLVertex> copy(count);
-        if (count) std::memcpy(copy.data(), vertices, size_t(count) * sizeof(standin::d3d::raster::TLVertex));
-        return draw<standin::d3d::raster::TLVertex>(type, copy, indices);
+        std::vector<raster::TLVertex> copy(count);
+        if (count) std::memcpy(copy.data(), vertices, size_t(count) * sizeof(raster::TLVertex));
+        return draw<raster::TLVertex>(type, copy, indices);
     }
     return D3DERR_INVALIDVERTEXTYPE;
 }
@@ -496,7 +493,7 @@ HRESULT WINAPI Device::SetTexture(DWORD dwStage, LPDIRECT3DTEXTURE2 lpTexture) {
     if (texture) texture->AddRef();
     if (texture_) texture_->Release();
     texture_ = texture;
-    log_.push_back({standin::d3d::D3DStateChange::Kind::Texture, dwStage, 0, {}, lpTexture});
+    log_.push_back({D3DStateChange::Kind::Texture, dwStage, 0, {}, lpTexture});
     return D3D_OK;
 }
 
@@ -512,12 +509,11 @@ HRESULT WINAPI Device::SetTextureStageState(DWORD dwStage, D3DTEXTURESTAGESTATET
                                             DWORD dwValue) {
     if (auto failed = fault("SetTextureStageState")) return *failed;
     if (dwStage != 0) return DDERR_INVALIDPARAMS;
-    standin::d3d::raster::TextureStage changed = render_.stage;
+    raster::TextureStage changed = render_.stage;
     if (!applyStageState(changed, dwState, dwValue)) return DDERR_INVALIDPARAMS;
     render_.stage = changed;
     stageStates_[dwState] = dwValue;
-    log_.push_back(
-        {standin::d3d::D3DStateChange::Kind::TextureStage, DWORD(dwState), dwValue, {}, nullptr});
+    log_.push_back({D3DStateChange::Kind::TextureStage, DWORD(dwState), dwValue, {}, nullptr});
     return D3D_OK;
 }
 
@@ -542,7 +538,7 @@ void Device::forgetMaterial(Material* material) {
 namespace standin::d3d {
 
 const std::vector<D3DStateChange>* deviceStateLog(IDirect3DDevice3* device) {
-    auto* ours = dynamic_cast<standin::d3d::Device*>(device);
+    auto* ours = dynamic_cast<d3d::Device*>(device);
     return ours ? &ours->log() : nullptr;
 }
 

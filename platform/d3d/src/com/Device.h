@@ -21,7 +21,7 @@ class Viewport;
 // Holds references on the target, the Direct3D object, its viewports and its texture.
 class Device final : public ComObject<IDirect3DDevice3> {
 public:
-    Device(IDirect3D3* direct3D, const DeviceInfo& info, standin::ddraw::D3DSurfaceAccess* target);
+    Device(IDirect3D3* direct3D, const DeviceInfo& info, ddraw::D3DSurfaceAccess* target);
     ~Device() override;
 
     HRESULT WINAPI GetCaps(LPD3DDEVICEDESC lpD3DHWDevDesc,
@@ -72,15 +72,15 @@ public:
     void forgetViewport(Viewport* viewport);
 
     // Where pixels go now; nothing while the target is lost.
-    std::optional<standin::d3d::raster::RenderTarget> renderTarget();
+    std::optional<raster::RenderTarget> renderTarget();
     // The attached z-buffer now, if any.
-    std::optional<standin::d3d::raster::DepthBuffer> depthBuffer() const;
+    std::optional<raster::DepthBuffer> depthBuffer() const;
 
     // The state the next draw uses (no target): transforms, viewport, render states, lighting,
     // texture. Fails without a current viewport that has its data.
-    HRESULT drawState(standin::d3d::raster::DrawState& state) const;
+    HRESULT drawState(raster::DrawState& state) const;
 
-    const std::vector<standin::d3d::D3DStateChange>& log() const { return log_; }
+    const std::vector<d3d::D3DStateChange>& log() const { return log_; }
 
 private:
     template <typename V>
@@ -91,21 +91,21 @@ private:
 
     IDirect3D3* direct3D_;
     DeviceInfo info_;
-    standin::ddraw::D3DSurfaceAccess* target_;
+    ddraw::D3DSurfaceAccess* target_;
     std::vector<Viewport*> viewports_;
     Viewport* current_ = nullptr;
     Texture* texture_ = nullptr;
     bool inScene_ = false;
     std::map<DWORD, DWORD> renderStates_;
     std::map<DWORD, DWORD> stageStates_;
-    standin::d3d::raster::RenderState render_;
-    standin::d3d::raster::Transforms transforms_;
+    raster::RenderState render_;
+    raster::Transforms transforms_;
     DWORD materialHandle_ = 0;
     D3DCOLOR ambient_ = 0;
     std::vector<Material*> materials_; // handle - 1 -> material (null once released)
     std::array<uint32_t, 256> paletteColours_{};
-    std::unique_ptr<standin::d3d::raster::PaletteMatch> paletteMatch_;
-    std::vector<standin::d3d::D3DStateChange> log_;
+    std::unique_ptr<raster::PaletteMatch> paletteMatch_;
+    std::vector<d3d::D3DStateChange> log_;
 };
 
 } // namespace standin::d3d

@@ -11,21 +11,6 @@ constexpr const char* kDefaultSoftwareZ = "z16,z32";
 constexpr const char* kDefaultTextures =
     "pal8,rgb565,argb1555,argb4444,xrgb8888,argb8888,l8,fourcc:UYVY";
 
-std::vector<std::string> splitList(const std::string& text) {
-    std::vector<std::string> items;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(',', start);
-        if (end == std::string::npos) end = text.size();
-        std::string item = text.substr(start, end - start);
-        const size_t first = item.find_first_not_of(" \t");
-        const size_t last = item.find_last_not_of(" \t");
-        if (first != std::string::npos) items.push_back(item.substr(first, last - first + 1));
-        start = end + 1;
-    }
-    return items;
-}
-
 DDPIXELFORMAT zFormat(const std::string& name) {
     DDPIXELFORMAT f{};
     f.dwSize = DDPIXELFORMAT_SIZE;
@@ -87,10 +72,10 @@ DDPIXELFORMAT textureFormat(const std::string& name) {
     return f;
 }
 
-std::vector<DDPIXELFORMAT> formats(const std::string& list,
+std::vector<DDPIXELFORMAT> formats(const std::vector<std::string>& names,
                                    DDPIXELFORMAT (*parse)(const std::string&)) {
     std::vector<DDPIXELFORMAT> out;
-    for (const std::string& item : splitList(list)) out.push_back(parse(item));
+    for (const std::string& name : names) out.push_back(parse(name));
     return out;
 }
 
@@ -120,15 +105,14 @@ struct KindCaps {
     D3DCOLORMODEL colorModel;
 };
 
-KindCaps kindCaps(const standin::machine::Profile& profile, const std::string& kind,
-                  DWORD textureCaps) {
+KindCaps kindCaps(const machine::Profile& profile, const std::string& kind, DWORD textureCaps) {
     KindCaps caps{D3DPTEXTURECAPS_PERSPECTIVE | textureCaps, D3DPRASTERCAPS_ZTEST, D3DCOLOR_RGB};
     caps.textureCaps = DWORD(profile.number("d3d.texturecaps." + kind, caps.textureCaps));
     caps.rasterCaps = DWORD(profile.number("d3d.rastercaps." + kind, caps.rasterCaps));
     const std::string modelKey = "d3d.colormodel." + kind;
     if (profile.has(modelKey)) {
         caps.colorModel = 0;
-        for (const std::string& model : splitList(profile.text(modelKey))) {
+        for (const std::string& model : profile.list(modelKey, ',')) {
             if (model == "rgb")
                 caps.colorModel |= D3DCOLOR_RGB;
             else if (model == "mono")
@@ -162,12 +146,13 @@ D3DDEVICEDESC fullDesc(DWORD devCaps, const KindCaps& caps, DWORD zDepths) {
     return d;
 }
 
-DeviceInfo device(const std::string& kind, const standin::machine::Profile& profile) {
+DeviceInfo device(const std::string& kind, const machine::Profile& profile) {
     const auto software = [&](DWORD textureCaps) {
         return fullDesc(D3DDEVCAPS_EXECUTESYSTEMMEMORY | D3DDEVCAPS_TLVERTEXSYSTEMMEMORY,
                         kindCaps(profile, kind, textureCaps), DDBD_16 | DDBD_32);
     };
-    const std::string softwareZ = profile.text("d3d.zformats.software", kDefaultSoftwareZ);
+    const std::vector<std::string> softwareZ =
+        profile.list("d3d.zformats.software", ',', kDefaultSoftwareZ);
     DeviceInfo d;
     d.hardware = emptyDesc();
     d.software = emptyDesc();
@@ -203,23 +188,26 @@ DeviceInfo device(const std::string& kind, const standin::machine::Profile& prof
         d.hardware =
             fullDesc(D3DDEVCAPS_TEXTUREVIDEOMEMORY | D3DDEVCAPS_HWRASTERIZATION,
                      kindCaps(profile, kind, D3DPTEXTURECAPS_POW2), DDBD_16 | DDBD_24 | DDBD_32);
-        d.zBufferFormats = formats(profile.text("d3d.zformats.hal", kDefaultHardwareZ), zFormat);
+        d.zBufferFormats =
+            formats(profile.list("d3d.zformats.hal", ',', kDefaultHardwareZ), zFormat);
     } else {
         throw std::runtime_error("unknown 3D device '" + kind + "'");
     }
     if (!d.isHardware()) d.zBufferFormats = formats(softwareZ, zFormat);
-    d.textureFormats = formats(profile.text("d3d.texformats", kDefaultTextures), textureFormat);
+    d.textureFormats =
+        formats(profile.list("d3d.texformats", ',', kDefaultTextures), textureFormat);
     return d;
 }
 
 } // namespace
 
-std::vector<DeviceInfo> devicesOf(const standin::machine::Profile& profile, std::string_view driver) {
+std::vector<DeviceInfo> devicesOf(const machine::Profile& profile, std::string_view driver) {
     const std::string key = "d3d.devices." + std::string(driver);
-    const std::string list =
-        profile.has(key) ? profile.text(key) : profile.text("d3d.devices", kDefaultDevices);
+    const std::vector<std::string> kinds = profile.has(key)
+                                               ? profile.list(key, ',')
+                                               : profile.list("d3d.devices", ',', kDefaultDevices);
     std::vector<DeviceInfo> devices;
-    for (const std::string& kind : splitList(list)) devices.push_back(device(kind, profile));
+    for (const std::string& kind : kinds) devices.push_back(device(kind, profile));
     return devices;
 }
 

@@ -30,6 +30,6 @@ struct DeviceInfo {
 // "d3d.texturecaps.<kind>", "d3d.rastercaps.<kind>" and "d3d.colormodel.<kind>" replace a
 // kind's texture caps, raster caps and colour model (rgb, mono or both).
 // Throws std::runtime_error naming an unknown entry.
-std::vector<DeviceInfo> devicesOf(const standin::machine::Profile& profile, std::string_view driver);
+std::vector<DeviceInfo> devicesOf(const machine::Profile& profile, std::string_view driver);
 
 } // namespace standin::d3d

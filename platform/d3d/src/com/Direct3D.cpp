@@ -21,7 +21,7 @@ HRESULT create(const char* operation, Interface** out, LPUNKNOWN outer, Make mak
     if (!out) return DDERR_INVALIDPARAMS;
     *out = nullptr;
     if (outer) return DDERR_INVALIDPARAMS; // no aggregation
-    if (auto fault = standin::machine::Machine::current().takeFault(operation)) return *fault;
+    if (auto fault = machine::Machine::current().takeFault(operation)) return *fault;
     *out = make();
     return D3D_OK;
 }
@@ -104,7 +104,7 @@ HRESULT WINAPI Direct3D::CreateDevice(REFCLSID rclsid, LPDIRECTDRAWSURFACE4 lpDD
     const DeviceInfo* info = device(rclsid);
     if (!info) return DDERR_NOTFOUND;
     if (info->guid == IID_IDirect3DNullDevice) return D3DERR_INVALID_DEVICE;
-    standin::ddraw::D3DSurfaceAccess* target = standin::d3d::surfaceAccess(lpDDS);
+    ddraw::D3DSurfaceAccess* target = d3d::surfaceAccess(lpDDS);
     if (!target) return DDERR_INVALIDOBJECT;
     const auto refuse = [&](HRESULT result) {
         target->surface()->Release();
@@ -117,7 +117,7 @@ HRESULT WINAPI Direct3D::CreateDevice(REFCLSID rclsid, LPDIRECTDRAWSURFACE4 lpDD
         return refuse(DDERR_INVALIDPIXELFORMAT);
     if (info->isHardware()) {
         if (!(caps & DDSCAPS_VIDEOMEMORY)) return refuse(D3DERR_INVALID_DEVICE);
-        standin::ddraw::D3DSurfaceAccess* z = target->attachedZBuffer();
+        ddraw::D3DSurfaceAccess* z = target->attachedZBuffer();
         if (z && !(z->caps() & DDSCAPS_VIDEOMEMORY)) return refuse(D3DERR_ZBUFF_NEEDS_VIDEOMEMORY);
     }
     if (target->lost()) return refuse(DDERR_SURFACELOST);
@@ -157,8 +157,8 @@ HRESULT createDirect3D(IDirectDraw4* directDraw, const char* driverName, IDirect
     if (!out) return E_POINTER;
     *out = nullptr;
     if (!directDraw || !driverName) return DDERR_INVALIDPARAMS;
-    *out = new standin::d3d::Direct3D(
-        directDraw, standin::d3d::devicesOf(standin::machine::Machine::current().profile(), driverName));
+    *out = new d3d::Direct3D(directDraw,
+                             d3d::devicesOf(machine::Machine::current().profile(), driverName));
     return D3D_OK;
 }
 

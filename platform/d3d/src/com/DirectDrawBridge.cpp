@@ -12,7 +12,7 @@
 namespace standin::d3d {
 namespace {
 
-template <typename Object, typename Interface> class Part final : public standin::ddraw::Extension {
+template <typename Object, typename Interface> class Part final : public ddraw::Extension {
 public:
     Part(Object* object, IUnknown* outer) : object_(object) { object_->becomePartOf(outer); }
     ~Part() override { delete object_; }
@@ -26,21 +26,20 @@ private:
 };
 
 [[maybe_unused]] const bool g_registered = [] {
-    standin::ddraw::registerObjectInterface(
+    ddraw::registerObjectInterface(
         IID_IDirect3D3, "IDirect3D3",
-        [](IDirectDraw4* directDraw) -> std::unique_ptr<standin::ddraw::Extension> {
+        [](IDirectDraw4* directDraw) -> std::unique_ptr<ddraw::Extension> {
             IDirect3D3* made = nullptr;
-            const std::string driver = standin::ddraw::driverName(directDraw);
-            if (FAILED(standin::d3d::createDirect3D(directDraw, driver.c_str(), &made)))
-                return nullptr;
+            const std::string driver = ddraw::driverName(directDraw);
+            if (FAILED(d3d::createDirect3D(directDraw, driver.c_str(), &made))) return nullptr;
             return std::make_unique<Part<Direct3D, IDirect3D3>>(static_cast<Direct3D*>(made),
                                                                 directDraw);
         });
-    standin::ddraw::registerSurfaceInterface(
+    ddraw::registerSurfaceInterface(
         IID_IDirect3DTexture2, "IDirect3DTexture2",
-        [](IDirectDrawSurface4* surface) -> std::unique_ptr<standin::ddraw::Extension> {
+        [](IDirectDrawSurface4* surface) -> std::unique_ptr<ddraw::Extension> {
             IDirect3DTexture2* made = nullptr;
-            if (FAILED(standin::d3d::createTexture(surface, &made))) return nullptr;
+            if (FAILED(d3d::createTexture(surface, &made))) return nullptr;
             return std::make_unique<Part<Texture, IDirect3DTexture2>>(static_cast<Texture*>(made),
                                                                       surface);
         });

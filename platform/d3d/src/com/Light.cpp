@@ -19,12 +19,12 @@ HRESULT WINAPI Light::GetLight(LPD3DLIGHT2 lpLight) {
     return D3D_OK;
 }
 
-std::optional<standin::d3d::raster::Light> Light::shining() const {
+std::optional<raster::Light> Light::shining() const {
     if (!light_ || !(light_->dwFlags & D3DLIGHT_ACTIVE)) return std::nullopt;
     const D3DLIGHT2& l = *light_;
-    standin::d3d::raster::Light out;
+    raster::Light out;
     out.type =
-        l.dltType == D3DLIGHT_POINT ? standin::d3d::raster::LightType::Point : standin::d3d::raster::LightType::Directional;
+        l.dltType == D3DLIGHT_POINT ? raster::LightType::Point : raster::LightType::Directional;
     out.colour = {l.dcvColor.r, l.dcvColor.g, l.dcvColor.b, l.dcvColor.a};
     out.position = {l.dvPosition.x, l.dvPosition.y, l.dvPosition.z};
     out.direction = {l.dvDirection.x, l.dvDirection.y, l.dvDirection.z};

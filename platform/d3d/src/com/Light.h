@@ -16,7 +16,7 @@ public:
     HRESULT WINAPI GetLight(LPD3DLIGHT2 lpLight) override;
 
     // The light as the rasteriser takes it, when it is set and active.
-    std::optional<standin::d3d::raster::Light> shining() const;
+    std::optional<raster::Light> shining() const;
 
 private:
     std::optional<D3DLIGHT2> light_;

@@ -8,7 +8,7 @@
 namespace standin::d3d {
 namespace {
 
-standin::d3d::raster::Colour colour(const D3DCOLORVALUE& c) {
+raster::Colour colour(const D3DCOLORVALUE& c) {
     return {c.r, c.g, c.b, c.a};
 }
 
@@ -42,13 +42,13 @@ HRESULT WINAPI Material::GetHandle(LPDIRECT3DDEVICE3 lpDirect3DDevice,
     return D3D_OK;
 }
 
-standin::d3d::raster::Material Material::lighting() const {
+raster::Material Material::lighting() const {
     return {colour(material_.diffuse), colour(material_.ambient), colour(material_.specular),
             colour(material_.emissive), material_.power};
 }
 
 D3DCOLOR Material::diffuseColour() const {
-    return standin::d3d::raster::colourToArgb(colour(material_.diffuse));
+    return raster::colourToArgb(colour(material_.diffuse));
 }
 
 } // namespace standin::d3d

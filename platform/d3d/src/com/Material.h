@@ -20,7 +20,7 @@ public:
     HRESULT WINAPI GetHandle(LPDIRECT3DDEVICE3 lpDirect3DDevice,
                              LPD3DMATERIALHANDLE lpHandle) override;
 
-    standin::d3d::raster::Material lighting() const;
+    raster::Material lighting() const;
     D3DCOLOR diffuseColour() const;
     // The device dropped its handle for the material (it is going away).
     void forgetDevice(Device* device) { devices_.erase(device); }

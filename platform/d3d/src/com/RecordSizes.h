@@ -8,7 +8,7 @@
 namespace standin::d3d {
 
 #define D3D_RECORD_SIZE(Record, size)                                                              \
-    constexpr standin::machine::RecordSize recordSize(const Record*) {                             \
+    constexpr machine::RecordSize recordSize(const Record*) {                                      \
         return {#Record, "dwSize", #size, size};                                                   \
     }
 D3D_RECORD_SIZE(D3DDEVICEDESC, D3DDEVICEDESC_SIZE)
@@ -22,7 +22,7 @@ D3D_RECORD_SIZE(D3DVIEWPORT2, D3DVIEWPORT2_SIZE)
 
 // Whether the record is there and of its size; a wrong size is logged, naming api.
 template <class Record> bool sizeOk(std::string_view api, const Record* record) {
-    return record && standin::machine::sizeFieldOk(api, recordSize(record), record->dwSize);
+    return record && machine::sizeFieldOk(api, recordSize(record), record->dwSize);
 }
 
 } // namespace standin::d3d

@@ -2,13 +2,13 @@
 
 namespace standin::d3d {
 
-std::optional<standin::d3d::raster::TextureView> Texture::view() const {
+std::optional<raster::TextureView> Texture::view() const {
     if (surface_->lost()) return std::nullopt;
-    standin::d3d::raster::TextureView view;
+    raster::TextureView view;
     view.texels = surface_->pixels();
     view.palette = surface_->palette();
     if (auto key = surface_->sourceColourKey())
-        view.colourKey = standin::d3d::raster::ColourKey{key->dwColorSpaceLowValue, key->dwColorSpaceHighValue};
+        view.colourKey = raster::ColourKey{key->dwColorSpaceLowValue, key->dwColorSpaceHighValue};
     return view;
 }
 
@@ -32,7 +32,7 @@ HRESULT createTexture(IDirectDrawSurface4* surface, IDirect3DTexture2** out) {
         access->surface()->Release();
         return E_NOINTERFACE;
     }
-    *out = new standin::d3d::Texture(access);
+    *out = new d3d::Texture(access);
     return D3D_OK;
 }
 

@@ -12,17 +12,17 @@ namespace standin::d3d {
 // The texture face of a surface; holds a reference on the surface.
 class Texture final : public ComObject<IDirect3DTexture2> {
 public:
-    explicit Texture(standin::ddraw::D3DSurfaceAccess* surface)
+    explicit Texture(ddraw::D3DSurfaceAccess* surface)
         : ComObject(IID_IDirect3DTexture2, "IDirect3DTexture2"), surface_(surface) {}
     ~Texture() override {
         if (!isPart()) surface_->surface()->Release();
     }
 
     // The texels to sample now; nothing while the surface is lost.
-    std::optional<standin::d3d::raster::TextureView> view() const;
+    std::optional<raster::TextureView> view() const;
 
 private:
-    standin::ddraw::D3DSurfaceAccess* surface_;
+    ddraw::D3DSurfaceAccess* surface_;
 };
 
 } // namespace standin::d3d

@@ -45,13 +45,13 @@ HRESULT WINAPI VertexBuffer::ProcessVertices(DWORD dwVertexOp, DWORD dwDestIndex
         uint64_t(dwSrcIndex) + dwCount > source->count())
         return DDERR_INVALIDPARAMS;
     if (locked() || source->locked()) return D3DERR_VERTEXBUFFERLOCKED;
-    standin::d3d::raster::DrawState state;
+    raster::DrawState state;
     if (HRESULT result = device->drawState(state); FAILED(result)) return result;
 
-    std::vector<standin::d3d::raster::Vertex> in(dwCount);
+    std::vector<raster::Vertex> in(dwCount);
     std::memcpy(in.data(), source->data() + size_t(dwSrcIndex) * 32, size_t(dwCount) * 32);
-    std::vector<standin::d3d::raster::ScreenPosition> out(dwCount);
-    standin::d3d::raster::processVertices(state.transforms, state.viewport, in, out);
+    std::vector<raster::ScreenPosition> out(dwCount);
+    raster::processVertices(state.transforms, state.viewport, in, out);
     for (DWORD i = 0; i < dwCount; ++i) {
         D3DTLVERTEX v;
         uint8_t* at = memory_.data() + (size_t(dwDestIndex) + i) * 32;

@@ -68,31 +68,31 @@ HRESULT WINAPI Viewport::Clear2(DWORD dwCount, LPD3DRECT lpRects, DWORD dwFlags,
     if (!data_) return D3DERR_VIEWPORTDATANOTSET;
     if (dwCount > 0 && !lpRects) return DDERR_INVALIDPARAMS;
     if (dwFlags & ~DWORD(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER)) return DDERR_INVALIDPARAMS;
-    const std::optional<standin::d3d::raster::DepthBuffer> depth = device_->depthBuffer();
+    const std::optional<raster::DepthBuffer> depth = device_->depthBuffer();
     if ((dwFlags & D3DCLEAR_ZBUFFER) && !depth) return D3DERR_ZBUFFER_NOTPRESENT;
-    const std::optional<standin::d3d::raster::RenderTarget> target = device_->renderTarget();
+    const std::optional<raster::RenderTarget> target = device_->renderTarget();
     if (!target) return DDERR_SURFACELOST;
-    const standin::d3d::raster::Rect area{int(data_->dwX), int(data_->dwY), int(data_->dwX + data_->dwWidth),
+    const raster::Rect area{int(data_->dwX), int(data_->dwY), int(data_->dwX + data_->dwWidth),
                             int(data_->dwY + data_->dwHeight)};
     for (DWORD i = 0; i < dwCount; ++i) {
         const D3DRECT& r = lpRects[i];
-        const standin::d3d::raster::Rect clipped = standin::d3d::raster::intersect(area, {r.x1, r.y1, r.x2, r.y2});
+        const raster::Rect clipped = raster::intersect(area, {r.x1, r.y1, r.x2, r.y2});
         if (clipped.empty()) continue;
-        if (dwFlags & D3DCLEAR_TARGET) standin::d3d::raster::clearTarget(*target, clipped, dwColor);
-        if (dwFlags & D3DCLEAR_ZBUFFER) standin::d3d::raster::clearDepth(*depth, clipped, dvZ);
+        if (dwFlags & D3DCLEAR_TARGET) raster::clearTarget(*target, clipped, dwColor);
+        if (dwFlags & D3DCLEAR_ZBUFFER) raster::clearDepth(*depth, clipped, dvZ);
     }
     return D3D_OK;
 }
 
-std::optional<standin::d3d::raster::Viewport> Viewport::mapping() const {
+std::optional<raster::Viewport> Viewport::mapping() const {
     if (!data_) return std::nullopt;
     const D3DVIEWPORT2& v = *data_;
-    return standin::d3d::raster::Viewport{int(v.dwX), int(v.dwY),    int(v.dwWidth), int(v.dwHeight), v.dvClipX,
+    return raster::Viewport{int(v.dwX), int(v.dwY),    int(v.dwWidth), int(v.dwHeight), v.dvClipX,
                             v.dvClipY,  v.dvClipWidth, v.dvClipHeight, v.dvMinZ,        v.dvMaxZ};
 }
 
-std::vector<standin::d3d::raster::Light> Viewport::lights() const {
-    std::vector<standin::d3d::raster::Light> out;
+std::vector<raster::Light> Viewport::lights() const {
+    std::vector<raster::Light> out;
     for (const Light* light : lights_)
         if (auto shining = light->shining()) out.push_back(*shining);
     return out;

@@ -32,8 +32,8 @@ public:
     Device* device() const { return device_; }
     void attach(Device* device) { device_ = device; }
     // The viewport as the rasteriser maps it; nothing before SetViewport2.
-    std::optional<standin::d3d::raster::Viewport> mapping() const;
-    std::vector<standin::d3d::raster::Light> lights() const;
+    std::optional<raster::Viewport> mapping() const;
+    std::vector<raster::Light> lights() const;
 
 private:
     Device* device_ = nullptr;

@@ -10,15 +10,15 @@
 namespace standin::ddraw::blit {
 namespace {
 
-using standin::machine::PixelBuffer;
+using machine::PixelBuffer;
 
-using standin::sdk::heightOf;
-using standin::sdk::intersection;
-using standin::sdk::isEmpty;
-using standin::sdk::widthOf;
+using sdk::heightOf;
+using sdk::intersection;
+using sdk::isEmpty;
+using sdk::widthOf;
 
 [[maybe_unused]] bool inside(const RECT& r, const PixelBuffer& b) {
-    return standin::sdk::inside(r, standin::sdk::wholeOf(b.width, b.height));
+    return sdk::inside(r, sdk::wholeOf(b.width, b.height));
 }
 
 uint8_t* pixelAt(const PixelBuffer& b, int x, int y, int bytesPerPixel) {

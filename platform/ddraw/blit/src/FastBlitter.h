@@ -11,10 +11,10 @@ class FastBlitter final : public Blitter {
 public:
     explicit FastBlitter(const Kernels& kernels) : kernels_(kernels) {}
     const char* name() const override { return kernels_.name; }
-    int64_t blit(const standin::machine::PixelBuffer& dest, const RECT& destRect,
-                 const standin::machine::PixelBuffer& source, const RECT& sourceRect, const Effects& effects,
+    int64_t blit(const machine::PixelBuffer& dest, const RECT& destRect,
+                 const machine::PixelBuffer& source, const RECT& sourceRect, const Effects& effects,
                  const RECT& clip) const override;
-    void fill(const standin::machine::PixelBuffer& dest, const RECT& rect, uint32_t raw) const override;
+    void fill(const machine::PixelBuffer& dest, const RECT& rect, uint32_t raw) const override;
 
 private:
     const Kernels& kernels_;

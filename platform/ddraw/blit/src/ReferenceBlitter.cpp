@@ -6,9 +6,9 @@
 namespace standin::ddraw::blit {
 namespace {
 
-using standin::machine::PixelBuffer;
-using standin::machine::readPixel;
-using standin::machine::writePixel;
+using machine::PixelBuffer;
+using machine::readPixel;
+using machine::writePixel;
 
 uint32_t pixelMask(int bitsPerPixel) {
     return bitsPerPixel >= 32 ? 0xFFFFFFFFu : (1u << bitsPerPixel) - 1;

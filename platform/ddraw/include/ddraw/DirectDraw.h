@@ -25,7 +25,7 @@ struct SurfaceInfo {
     int width = 0;
     int height = 0;
     int pitch = 0;
-    standin::machine::PixelFormat format;
+    machine::PixelFormat format;
     MemoryKind memory = MemoryKind::System;
     // Bytes of the video-memory budget this surface's memory holds (0 outside video memory).
     int64_t chargedBytes = 0;
@@ -41,7 +41,7 @@ struct SurfaceInfo {
     int zBuffer = 0;
     ULONG references = 0;
     // The memory the surface names now (after flips: the buffer to draw next).
-    standin::machine::PixelBuffer pixels;
+    machine::PixelBuffer pixels;
 };
 
 // Every surface not yet destroyed, oldest first.

@@ -29,7 +29,7 @@ public:
     virtual bool lost() = 0;
     // The surface's pixels. For a z-buffer the format's bitsPerPixel is the word size (16 or
     // 32) and depthMask() says where the depth sits.
-    virtual standin::machine::PixelBuffer pixels() = 0;
+    virtual machine::PixelBuffer pixels() = 0;
     // For z-buffers: the dwZBitMask of the surface's pixel format.
     virtual uint32_t depthMask() = 0;
     // For 8-bit surfaces: the colours of the attached palette as 0xAARRGGBB (alpha 0xFF unless

@@ -17,10 +17,10 @@ constexpr int64_t kMaxBitmapBytes = int64_t(256) << 20;
 
 // A DIB section with a copy of image: its depth, masks and colour table. NULL for an image that
 // is empty, too large or of a depth bitmaps do not have.
-HBITMAP createBitmap(const standin::machine::Image& image);
+HBITMAP createBitmap(const machine::Image& image);
 // The pixels of a bitmap, top row first, and the colours of its indices (empty: the depth's
 // default colours). False for any other handle. The view lasts until the bitmap is deleted.
-bool bitmapPixels(HBITMAP bitmap, standin::machine::PixelBuffer& pixels, std::vector<uint32_t>& colors);
+bool bitmapPixels(HBITMAP bitmap, machine::PixelBuffer& pixels, std::vector<uint32_t>& colors);
 
 // Names a file the program ships as bitmap resource name of module, which
 // LoadImageA(module, name, IMAGE_BITMAP, 0, 0, ...) then loads. Names compare without regard to

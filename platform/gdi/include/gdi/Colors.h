@@ -32,10 +32,10 @@ int nearestIndex(std::span<const uint32_t> palette, uint32_t rgb);
 // The raw pixel value that stands for rgb. Index formats take the nearest colour of palette
 // (of the default palette when palette is empty; only the first 2^bits colours count); direct
 // formats keep the top bits of each channel.
-uint32_t pixelOfRgb(const standin::machine::PixelFormat& format, std::span<const uint32_t> palette,
+uint32_t pixelOfRgb(const machine::PixelFormat& format, std::span<const uint32_t> palette,
                     uint32_t rgb);
 // The colour of a raw pixel value; an index without a colour gives black.
-uint32_t rgbOfPixel(const standin::machine::PixelFormat& format, std::span<const uint32_t> palette,
+uint32_t rgbOfPixel(const machine::PixelFormat& format, std::span<const uint32_t> palette,
                     uint32_t raw);
 
 } // namespace standin::gdi

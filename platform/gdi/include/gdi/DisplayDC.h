@@ -16,7 +16,7 @@ namespace standin::gdi {
 // buffer); an empty list draws nothing. origin: the framebuffer pixel of logical (0, 0).
 // NULL when the buffer is not one the context can draw on. The framebuffer must stay valid
 // until releaseDisplayDC.
-HDC createDisplayDC(const standin::machine::PixelBuffer& framebuffer, std::span<const uint32_t> palette,
+HDC createDisplayDC(const machine::PixelBuffer& framebuffer, std::span<const uint32_t> palette,
                     std::span<const RECT> visible, POINT origin);
 // Ends a context made by createDisplayDC; FALSE for any other handle.
 BOOL releaseDisplayDC(HDC hdc);

@@ -9,7 +9,7 @@ namespace standin::gdi {
 
 // Writes the part (x, y, width, height) of what the display shows as a 24-bit BMP file; the
 // part is cut to the display. False when the file cannot be written.
-bool writeDisplayBmp(const std::string& path, standin::machine::Display& display, int x, int y, int width,
+bool writeDisplayBmp(const std::string& path, machine::Display& display, int x, int y, int width,
                      int height);
 
 } // namespace standin::gdi

@@ -10,7 +10,7 @@ namespace standin::host {
 
 // Converts src into dst (rows of dstPitch bytes, src.width pixels each); 8-bit pixels go
 // through palette.
-void convertFrame(const standin::machine::PixelBuffer& src, const standin::machine::Palette& palette, uint8_t* dst,
+void convertFrame(const machine::PixelBuffer& src, const machine::Palette& palette, uint8_t* dst,
                   int dstPitch);
 
 } // namespace standin::host

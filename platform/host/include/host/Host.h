@@ -12,9 +12,9 @@ namespace standin::host {
 
 // Sets up the host the environment asks for. Ends the process with a clear message when it
 // asks for one that cannot start.
-void start(standin::machine::Machine& machine);
+void start(machine::Machine& machine);
 // Closes the host window (at exit).
-void stop(standin::machine::Machine& machine);
+void stop(machine::Machine& machine);
 
 // Where a second monitor (the monochrome display) is shown: in a window of its own where the SDL
 // host would open one (STANDIN_HOST=sdl, or auto with a display), else in the program's terminal
@@ -33,13 +33,12 @@ public:
     virtual void pump() = 0;
 };
 // None when SDL cannot open one.
-std::unique_ptr<MonitorWindow> makeSdlMonitorWindow(standin::machine::Machine& machine,
-                                                    const std::string& title, int width,
-                                                    int height);
+std::unique_ptr<MonitorWindow>
+makeSdlMonitorWindow(machine::Machine& machine, const std::string& title, int width, int height);
 
 // The SDL host was built into this program.
 bool sdlBuilt();
 // An SDL window on the display the environment names; none when SDL cannot open one.
-std::unique_ptr<standin::machine::HostPort> makeSdlHost(standin::machine::Machine& machine);
+std::unique_ptr<machine::HostPort> makeSdlHost(machine::Machine& machine);
 
 } // namespace standin::host

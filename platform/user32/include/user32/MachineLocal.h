@@ -1,22 +1,10 @@
 #pragma once
-// A value that belongs to the current machine: back to T{} when the machine is replaced.
-#include <machine/Machine.h>
+// The machine's per-machine value for the code above the platform's APIs, which does not see
+// the machine itself (the engine's library cache).
+#include <machine/PerMachine.h>
 
 namespace standin::user32 {
 
-template <typename T> class MachineLocal {
-public:
-    T& get() {
-        if (!hooked_) {
-            hooked_ = true;
-            standin::machine::Machine::onReset([this] { value_ = T{}; });
-        }
-        return value_;
-    }
-
-private:
-    T value_{};
-    bool hooked_ = false;
-};
+template <typename T> using MachineLocal = machine::PerMachine<T>;
 
 } // namespace standin::user32

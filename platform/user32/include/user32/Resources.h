@@ -63,13 +63,13 @@ void registerMenu(HINSTANCE module, LPCSTR name, MenuTemplate menu);
 void registerAccelerators(HINSTANCE module, LPCSTR name, std::vector<ACCEL> table);
 void registerDialog(HINSTANCE module, LPCSTR name, DialogTemplate dialog);
 // An icon picture (any size; shown scaled to 32 x 32 where an icon goes).
-void registerIcon(HINSTANCE module, LPCSTR name, standin::machine::Image image);
+void registerIcon(HINSTANCE module, LPCSTR name, machine::Image image);
 
 // The registered resource, or null.
 const MenuTemplate* findMenu(HINSTANCE module, LPCSTR name);
 const std::vector<ACCEL>* findAccelerators(HINSTANCE module, LPCSTR name);
 const DialogTemplate* findDialog(HINSTANCE module, LPCSTR name);
-const standin::machine::Image* findIcon(HINSTANCE module, LPCSTR name);
+const machine::Image* findIcon(HINSTANCE module, LPCSTR name);
 
 // How a resource is named in records: "#143" for a number, else the name.
 std::string resourceName(LPCSTR name);

@@ -18,7 +18,7 @@ std::vector<RECT> visibleRegion(HWND hwnd, WindowArea area);
 // The screen position of the area's top-left corner: the (0, 0) of a DC on it.
 POINT areaOrigin(HWND hwnd, WindowArea area);
 // The surface windows draw into: the GDI surface of the display's current mode.
-standin::machine::PixelBuffer desktopSurface();
+machine::PixelBuffer desktopSurface();
 // Grows with every change of the windows' placement, order or visibility; a clip list made
 // from visibleRegion is stale once it changed.
 uint64_t windowLayoutVersion();

@@ -16,13 +16,13 @@ HDC openAreaDC(HWND hwnd, WindowArea area, const RECT* clip) {
         visible.push_back(part);
     }
     if (visible.empty()) return nullptr;
-    return standin::user32::openWindowDC(hwnd, area, visible);
+    return user32::openWindowDC(hwnd, area, visible);
 }
 
 void closeAreaDC(HDC dc) {
     if (!dc) return;
-    standin::user32::closeWindowDC(dc);
-    standin::machine::Machine::current().display().markChanged();
+    user32::closeWindowDC(dc);
+    machine::Machine::current().display().markChanged();
 }
 
 PaintScope::PaintScope(HWND hwnd, HFONT font) : hwnd_(hwnd) {

@@ -472,8 +472,8 @@ LRESULT CALLBACK comboListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 
 namespace {
 
-void pressKey(standin::machine::Machine& m, const char* name) {
-    const standin::machine::Key* key = standin::machine::keyByName(name);
+void pressKey(machine::Machine& m, const char* name) {
+    const machine::Key* key = machine::keyByName(name);
     m.input().key(key->dik, true);
     m.input().key(key->dik, false);
 }
@@ -481,48 +481,48 @@ void pressKey(standin::machine::Machine& m, const char* name) {
 // select "<combo>" "<item>": the user drops the combo box's list (a click on it), moves the
 // mark to the item with the arrow keys and commits it with Enter; the step ends when the list
 // has gone again.
-standin::machine::StepRegistration g_select("select", [](standin::machine::Machine& m,
-                                                const standin::machine::ScriptLine& line,
-                                                standin::machine::StepState& state) {
+machine::StepRegistration g_select("select", [](machine::Machine& m,
+                                                const machine::ScriptLine& line,
+                                                machine::StepState& state) {
     line.expectWords(3, "select \"<combo>\" \"<item>\"");
     const HWND hwnd = findWindowNamed(line.words[1]);
     char name[32] = "";
     if (hwnd) GetClassNameA(hwnd, name, int(sizeof name));
     const auto c = hwnd && strcasecmp(name, "COMBOBOX") == 0 ? g_combos.find(hwnd) : nullptr;
-    if (!c) throw standin::machine::ScriptError("there is no combo box " + standin::machine::quoted(line.words[1]));
+    if (!c) throw machine::ScriptError("there is no combo box " + machine::quoted(line.words[1]));
     enum Phase { Dropping = 1, Committing };
     if (!state.data.has_value()) {
-        if (!IsWindowEnabled(hwnd) || visibleRegion(hwnd, standin::user32::WindowArea::Whole).empty())
-            throw standin::machine::ScriptError("the combo box " + standin::machine::quoted(line.words[1]) +
+        if (!IsWindowEnabled(hwnd) || visibleRegion(hwnd, WindowArea::Whole).empty())
+            throw machine::ScriptError("the combo box " + machine::quoted(line.words[1]) +
                                        " cannot be used now");
         if (!c->list) {
             RECT r;
             GetWindowRect(hwnd, &r);
             m.input().moveTo((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-            m.input().button(standin::machine::MouseButton::Left, true);
-            m.input().button(standin::machine::MouseButton::Left, false);
+            m.input().button(machine::MouseButton::Left, true);
+            m.input().button(machine::MouseButton::Left, false);
         }
         state.data = Dropping;
-        return standin::machine::StepResult::Wait;
+        return machine::StepResult::Wait;
     }
     if (std::any_cast<Phase>(state.data) == Committing)
-        return c->list ? standin::machine::StepResult::Wait : standin::machine::StepResult::Done;
-    if (!c->list || GetFocus() != hwnd) return standin::machine::StepResult::Wait;
+        return c->list ? machine::StepResult::Wait : machine::StepResult::Done;
+    if (!c->list || GetFocus() != hwnd) return machine::StepResult::Wait;
     int index = -1;
     for (int i = 0; i < c->items.count() && index < 0; ++i)
         if (c->items.at(size_t(i)).text == line.words[2]) index = i;
     if (index < 0) index = c->items.findExact(WPARAM(-1), line.words[2]);
     if (index < 0)
-        throw standin::machine::ScriptError("the combo box " + standin::machine::quoted(line.words[1]) +
-                                   " has no item " + standin::machine::quoted(line.words[2]));
+        throw machine::ScriptError("the combo box " + machine::quoted(line.words[1]) +
+                                   " has no item " + machine::quoted(line.words[2]));
     for (int at = c->highlighted; at < index; ++at) pressKey(m, "Down");
     for (int at = c->highlighted; at > index; --at) pressKey(m, "Up");
     pressKey(m, "Enter");
     state.data = Committing;
-    return standin::machine::StepResult::Wait;
+    return machine::StepResult::Wait;
 });
 
-const standin::machine::ProgramWindowSteps g_comboSteps({"select"});
+const machine::ProgramWindowSteps g_comboSteps({"select"});
 
 } // namespace
 

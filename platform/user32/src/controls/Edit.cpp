@@ -159,10 +159,10 @@ void paint(HWND hwnd, const Edit& e) {
     fill(dc, content, enabled && !(style & ES_READONLY) ? COLOR_WINDOW : COLOR_BTNFACE);
 
     // Lines are drawn through a context cut to the text area.
-    const POINT origin = areaOrigin(hwnd, standin::user32::WindowArea::Client);
+    const POINT origin = areaOrigin(hwnd, WindowArea::Client);
     RECT clip = area;
     OffsetRect(&clip, origin.x, origin.y);
-    HDC lines = openAreaDC(hwnd, standin::user32::WindowArea::Client, &clip);
+    HDC lines = openAreaDC(hwnd, WindowArea::Client, &clip);
     if (lines) {
         HGDIOBJ oldFont = SelectObject(lines, fontOr(e.font));
         SetBkMode(lines, TRANSPARENT);

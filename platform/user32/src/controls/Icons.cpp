@@ -19,7 +19,7 @@ enum class Shape { Application, Error, Question, Warning, Information };
 
 struct Icon {
     Shape shape = Shape::Application;
-    const standin::machine::Image* picture = nullptr; // a registered icon
+    const machine::Image* picture = nullptr; // a registered icon
 };
 
 Icon g_systemIcons[] = {{Shape::Application},
@@ -29,12 +29,12 @@ Icon g_systemIcons[] = {{Shape::Application},
                         {Shape::Information}};
 
 // Registered icons, one handle for each resource, kept for the whole run.
-std::map<const standin::machine::Image*, std::unique_ptr<Icon>>& registeredIcons() {
-    static auto* icons = new std::map<const standin::machine::Image*, std::unique_ptr<Icon>>;
+std::map<const machine::Image*, std::unique_ptr<Icon>>& registeredIcons() {
+    static auto* icons = new std::map<const machine::Image*, std::unique_ptr<Icon>>;
     return *icons;
 }
 
-Icon* registeredIcon(const standin::machine::Image* picture) {
+Icon* registeredIcon(const machine::Image* picture) {
     auto& slot = registeredIcons()[picture];
     if (!slot) slot = std::make_unique<Icon>(Icon{Shape::Application, picture});
     return slot.get();
@@ -127,18 +127,18 @@ void paintShape(HDC dc, int x, int y, Shape shape) {
     }
 }
 
-void paintPicture(HDC dc, int x, int y, const standin::machine::Image& image) {
+void paintPicture(HDC dc, int x, int y, const machine::Image& image) {
     if (image.width <= 0 || image.height <= 0) return;
     for (int dy = 0; dy < kIconSize; ++dy) {
         const uint8_t* source = image.row(dy * image.height / kIconSize);
         for (int dx = 0; dx < kIconSize; ++dx) {
             const uint32_t raw =
-                standin::machine::readPixel(image.format, source, dx * image.width / kIconSize);
+                machine::readPixel(image.format, source, dx * image.width / kIconSize);
             uint32_t rgb = raw;
             if (image.format.palettised())
                 rgb = raw < image.palette.size() ? image.palette[raw] : 0;
             else
-                rgb = standin::machine::rawToRgb(image.format, raw);
+                rgb = machine::rawToRgb(image.format, raw);
             SetPixel(dc, x + dx, y + dy, RGB(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF));
         }
     }

@@ -33,16 +33,16 @@ _IMAGELIST* find(HIMAGELIST himl) {
 
 // The colours of a bitmap, top row first; false for no bitmap.
 bool colours(HBITMAP bitmap, int& width, int& height, std::vector<uint32_t>& out) {
-    standin::machine::PixelBuffer pixels;
+    machine::PixelBuffer pixels;
     std::vector<uint32_t> table;
-    if (!bitmap || !standin::gdi::bitmapPixels(bitmap, pixels, table)) return false;
+    if (!bitmap || !gdi::bitmapPixels(bitmap, pixels, table)) return false;
     width = pixels.width;
     height = pixels.height;
     out.resize(size_t(width) * size_t(height));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            out[size_t(y) * size_t(width) + size_t(x)] = standin::gdi::rgbOfPixel(
-                pixels.format, table, standin::machine::readPixel(pixels.format, pixels.row(y), x));
+            out[size_t(y) * size_t(width) + size_t(x)] = gdi::rgbOfPixel(
+                pixels.format, table, machine::readPixel(pixels.format, pixels.row(y), x));
     return true;
 }
 
@@ -85,7 +85,7 @@ BOOL drawImage(HIMAGELIST himl, int i, HDC dc, int x, int y, bool disabled) {
                 if (clear[at]) continue;
                 const uint32_t rgb = pixels[at];
                 if (!disabled) {
-                    SetPixel(dc, x + px, y + py, standin::gdi::colorrefOfRgb(rgb));
+                    SetPixel(dc, x + px, y + py, gdi::colorrefOfRgb(rgb));
                     continue;
                 }
                 // Dark pixels of the image make the relief: light below right, shadow on top.

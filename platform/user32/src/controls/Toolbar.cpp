@@ -242,19 +242,20 @@ namespace standin::user32 {
 std::optional<RECT> toolButtonOnScreen(std::string_view name) {
     const bool byCommand = !name.empty() && name[0] == '#';
     const int command = byCommand ? std::atoi(std::string(name.substr(1)).c_str()) : 0;
-    for (const auto& [hwnd, t] : standin::user32::g_toolbars.windows()) {
-        if (visibleRegion(hwnd, standin::user32::WindowArea::Client).empty()) continue;
-        const auto rects = standin::user32::layout(hwnd, *t);
+    for (const auto& [hwnd, t] : user32::g_toolbars.windows()) {
+        if (visibleRegion(hwnd, WindowArea::Client).empty()) continue;
+        const auto rects = user32::layout(hwnd, *t);
         for (size_t i = 0; i < t->buttons.size(); ++i) {
-            const standin::user32::ToolButton& b = t->buttons[i];
-            if (standin::user32::isSeparator(b.button) || !standin::user32::enabled(b) || IsRectEmpty(&rects[i])) continue;
+            const user32::ToolButton& b = t->buttons[i];
+            if (user32::isSeparator(b.button) || !user32::enabled(b) || IsRectEmpty(&rects[i]))
+                continue;
             const bool named = byCommand
                                    ? b.button.idCommand == command
                                    : b.text.size() == name.size() &&
                                          strncasecmp(b.text.data(), name.data(), name.size()) == 0;
             if (!named) continue;
             RECT r = rects[i];
-            const POINT origin = areaOrigin(hwnd, standin::user32::WindowArea::Client);
+            const POINT origin = areaOrigin(hwnd, WindowArea::Client);
             OffsetRect(&r, origin.x, origin.y);
             return r;
         }

@@ -22,10 +22,10 @@ void giveOwnerBack(DialogState& d) {
 
 // A template dialog nobody answers: cancelled, or the run fails.
 void cancelUnanswered(HWND dialog) {
-    standin::machine::Machine& m = standin::machine::Machine::current();
+    machine::Machine& m = machine::Machine::current();
     const std::string name = dialogName(dialog);
     if (m.profile().text("automation.unanswered") == "fail")
-        m.terminate(standin::machine::Machine::kExitScriptFailed,
+        m.terminate(machine::Machine::kExitScriptFailed,
                     "the dialog " + name + " was not answered");
     m.record("dialog", "unanswered " + name + " cancel");
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
@@ -93,9 +93,9 @@ namespace {
 
 // wait dialog <id|caption>: a dialog opened from that template (147 or #147), or with that
 // caption, is on the screen.
-standin::machine::StepRegistration g_waitDialog("wait dialog",
-                                       [](standin::machine::Machine&, const standin::machine::ScriptLine& line,
-                                          standin::machine::StepState&) {
+machine::StepRegistration g_waitDialog("wait dialog",
+                                       [](machine::Machine&, const machine::ScriptLine& line,
+                                          machine::StepState&) {
                                            line.expectWords(3, "wait dialog <id|caption>");
                                            const std::string& wanted = line.words[2];
                                            for (const auto& [hwnd, d] : dialogStates().windows()) {
@@ -104,9 +104,9 @@ standin::machine::StepRegistration g_waitDialog("wait dialog",
                                                GetWindowTextA(hwnd, caption, int(sizeof caption));
                                                if (d->name == wanted || d->name == "#" + wanted ||
                                                    strcasecmp(caption, wanted.c_str()) == 0)
-                                                   return standin::machine::StepResult::Done;
+                                                   return machine::StepResult::Done;
                                            }
-                                           return standin::machine::StepResult::Wait;
+                                           return machine::StepResult::Wait;
                                        });
 
 } // namespace

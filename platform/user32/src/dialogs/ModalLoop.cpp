@@ -7,7 +7,7 @@ namespace standin::user32 {
 namespace {
 
 bool nobodyCanAnswer() {
-    standin::machine::Machine& m = standin::machine::Machine::current();
+    machine::Machine& m = machine::Machine::current();
     return !m.host() && (!m.script().loaded() || m.script().finished());
 }
 
@@ -19,7 +19,7 @@ ModalTurn nextModalTurn(MSG& msg) {
     uint64_t due = 0;
     for (const TimerInfo& t : timers())
         if (due == 0 || t.dueUs < due) due = t.dueUs;
-    return standin::machine::Machine::current().idle(due) ? ModalTurn::Waited : ModalTurn::NobodyCanAnswer;
+    return machine::Machine::current().idle(due) ? ModalTurn::Waited : ModalTurn::NobodyCanAnswer;
 }
 
 } // namespace standin::user32

@@ -1,10 +1,10 @@
 // Accelerator tables: a key (with its Alt, Ctrl and Shift state) that a table names becomes the
 // table's command, sent at once to the window as WM_COMMAND with high word 1, without a menu
 // loop. A command whose menu item is grayed or disabled is not sent.
-#include <user32/MachineLocal.h>
 #include "Menus.h"
 
 #include <machine/HandleTable.h>
+#include <machine/PerMachine.h>
 #include <user32/Resources.h>
 
 #include <vector>
@@ -13,10 +13,10 @@ namespace standin::user32 {
 namespace {
 
 struct AcceleratorTables {
-    standin::machine::HandleTable<HACCEL, std::vector<ACCEL>> tables{0x40000, 4};
+    machine::HandleTable<HACCEL, std::vector<ACCEL>> tables{0x40000, 4};
 };
 
-MachineLocal<AcceleratorTables> g_accelerators;
+machine::PerMachine<AcceleratorTables> g_accelerators;
 
 bool down(int vk) {
     return GetKeyState(vk) & 0x8000;

@@ -41,13 +41,13 @@ std::vector<RECT> menuBarItems(HMENU menu, const RECT& bar) {
 
 void paintMenuBar(HWND hwnd, HMENU menu, const RECT& bar) {
     const Menu* m = menuOf(menu);
-    HDC dc = openAreaDC(hwnd, standin::user32::WindowArea::Whole, &bar);
+    HDC dc = openAreaDC(hwnd, WindowArea::Whole, &bar);
     if (!dc || !m) {
         closeAreaDC(dc);
         return;
     }
     // The DC's origin is the window's corner; draw in screen terms shifted by it.
-    const POINT origin = areaOrigin(hwnd, standin::user32::WindowArea::Whole);
+    const POINT origin = areaOrigin(hwnd, WindowArea::Whole);
     auto local = [&](RECT r) {
         OffsetRect(&r, -origin.x, -origin.y);
         return r;

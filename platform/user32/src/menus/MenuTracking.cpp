@@ -398,7 +398,7 @@ void trackMenuBar(HWND hwnd, HMENU menu, bool fromMouse, POINT at, WPARAM key) {
     repaintMenuBar(hwnd);
     SendMessageA(hwnd, WM_EXITMENULOOP, FALSE, 0);
     if (t.chosen) {
-        standin::machine::Machine::current().record("menu", "command " + std::to_string(t.command));
+        machine::Machine::current().record("menu", "command " + std::to_string(t.command));
         PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(t.command, 0), 0);
     }
 }
@@ -457,10 +457,10 @@ HWND windowWithMenu() {
     return nullptr;
 }
 
-void clickAt(standin::machine::Machine& m, const RECT& r) {
+void clickAt(machine::Machine& m, const RECT& r) {
     m.input().moveTo((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    m.input().button(standin::machine::MouseButton::Left, true);
-    m.input().button(standin::machine::MouseButton::Left, false);
+    m.input().button(machine::MouseButton::Left, true);
+    m.input().button(machine::MouseButton::Left, false);
 }
 
 struct MenuStep {
@@ -473,46 +473,46 @@ struct MenuStep {
 // menu "File>Save As...": the user clicks the item on the menu bar, then the item of its
 // pop-up menu (texts as shown, without '&' and the key's name, compared without regard to
 // case); the step ends when the menu loop has. A grayed item fails the step.
-standin::machine::StepRegistration g_menu("menu", [](standin::machine::Machine& m, const standin::machine::ScriptLine& line,
-                                            standin::machine::StepState& state) {
+machine::StepRegistration g_menu("menu", [](machine::Machine& m, const machine::ScriptLine& line,
+                                            machine::StepState& state) {
     line.expectWords(2, "menu \"<bar item>[><item>]\"");
     const std::vector<std::string> path = menuPath(line.words[1]);
-    if (path.size() > 2) throw standin::machine::ScriptError("menus here are one level deep");
+    if (path.size() > 2) throw machine::ScriptError("menus here are one level deep");
     if (!state.data.has_value()) {
-        if (g_tracking) throw standin::machine::ScriptError("a menu is open already");
+        if (g_tracking) throw machine::ScriptError("a menu is open already");
         const HWND hwnd = windowWithMenu();
-        if (!hwnd) throw standin::machine::ScriptError("no window with a menu is shown");
+        if (!hwnd) throw machine::ScriptError("no window with a menu is shown");
         const HMENU bar = GetMenu(hwnd);
         const int index = itemNamed(bar, path[0]);
         if (index < 0)
-            throw standin::machine::ScriptError("the menu bar has no " + standin::machine::quoted(path[0]));
+            throw machine::ScriptError("the menu bar has no " + machine::quoted(path[0]));
         const RECT r = menuBarItems(bar, menuBarRect(hwnd))[size_t(index)];
         bool shown = false;
-        for (const RECT& v : visibleRegion(hwnd, standin::user32::WindowArea::Whole)) {
+        for (const RECT& v : visibleRegion(hwnd, WindowArea::Whole)) {
             RECT part;
             shown = shown || IntersectRect(&part, &v, &r);
         }
-        if (!shown) throw standin::machine::ScriptError("the menu bar is not on the screen");
+        if (!shown) throw machine::ScriptError("the menu bar is not on the screen");
         const MenuItem* item = itemOf(bar, UINT(index), MF_BYPOSITION);
         if (path.size() == 1 && !choosable(*item))
-            throw standin::machine::ScriptError("the menu item " + standin::machine::quoted(path[0]) + " is grayed");
+            throw machine::ScriptError("the menu item " + machine::quoted(path[0]) + " is grayed");
         clickAt(m, r);
         state.data = MenuStep{hwnd, index, g_loopsEnded, path.size() == 1};
-        return standin::machine::StepResult::Wait;
+        return machine::StepResult::Wait;
     }
     auto& step = std::any_cast<MenuStep&>(state.data);
     if (step.chosen)
-        return g_loopsEnded > step.loopsBefore ? standin::machine::StepResult::Done
-                                               : standin::machine::StepResult::Wait;
+        return g_loopsEnded > step.loopsBefore ? machine::StepResult::Done
+                                               : machine::StepResult::Wait;
     const Tracking* t = g_tracking;
     if (!t || t->owner != step.hwnd || !t->open || t->barItem != step.barItem || !t->popupWindow)
-        return standin::machine::StepResult::Wait;
+        return machine::StepResult::Wait;
     const int index = itemNamed(t->popup, path[1]);
     if (index < 0)
-        throw standin::machine::ScriptError("the menu " + standin::machine::quoted(path[0]) + " has no " +
-                                   standin::machine::quoted(path[1]));
+        throw machine::ScriptError("the menu " + machine::quoted(path[0]) + " has no " +
+                                   machine::quoted(path[1]));
     if (!choosable(*itemOf(t->popup, UINT(index), MF_BYPOSITION)))
-        throw standin::machine::ScriptError("the menu item " + standin::machine::quoted(line.words[1]) +
+        throw machine::ScriptError("the menu item " + machine::quoted(line.words[1]) +
                                    " is grayed");
     RECT r = t->popupRects[size_t(index)];
     POINT origin{0, 0};
@@ -520,10 +520,10 @@ standin::machine::StepRegistration g_menu("menu", [](standin::machine::Machine& 
     OffsetRect(&r, origin.x, origin.y);
     clickAt(m, r);
     step.chosen = true;
-    return standin::machine::StepResult::Wait;
+    return machine::StepResult::Wait;
 });
 
-const standin::machine::ProgramWindowSteps g_menuSteps({"menu"});
+const machine::ProgramWindowSteps g_menuSteps({"menu"});
 
 } // namespace
 

@@ -3,13 +3,13 @@
 #include "Menus.h"
 
 #include "controls/Controls.h"
-#include <user32/MachineLocal.h>
 #include "windows/WindowManager.h"
 #include "MenuBar.h"
 
 #include <user32/Resources.h>
 
 #include <machine/HandleTable.h>
+#include <machine/PerMachine.h>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -18,10 +18,10 @@ namespace standin::user32 {
 namespace {
 
 struct MenuTable {
-    standin::machine::HandleTable<HMENU, std::unique_ptr<Menu>> menus{0x30000, 4};
+    machine::HandleTable<HMENU, std::unique_ptr<Menu>> menus{0x30000, 4};
 };
 
-MachineLocal<MenuTable> g_menus;
+machine::PerMachine<MenuTable> g_menus;
 
 HMENU newMenu(bool popup) {
     auto menu = std::make_unique<Menu>();

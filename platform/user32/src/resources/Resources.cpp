@@ -56,7 +56,7 @@ void registerDialog(HINSTANCE module, LPCSTR name, DialogTemplate dialog) {
     put(module, name, std::move(dialog));
 }
 
-void registerIcon(HINSTANCE module, LPCSTR name, standin::machine::Image image) {
+void registerIcon(HINSTANCE module, LPCSTR name, machine::Image image) {
     put(module, name, std::move(image));
 }
 
@@ -72,8 +72,8 @@ const DialogTemplate* findDialog(HINSTANCE module, LPCSTR name) {
     return get<DialogTemplate>(module, name);
 }
 
-const standin::machine::Image* findIcon(HINSTANCE module, LPCSTR name) {
-    return get<standin::machine::Image>(module, name);
+const machine::Image* findIcon(HINSTANCE module, LPCSTR name) {
+    return get<machine::Image>(module, name);
 }
 
 } // namespace standin::user32

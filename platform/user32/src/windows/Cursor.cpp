@@ -21,7 +21,7 @@ void setPixel(CursorImage& c, int x, int y, bool white) {
         c.xorMask[y * 4 + x / 8] &= uint8_t(~bit);
 }
 
-CursorImage blank(int resource, standin::machine::CursorShape shape, int hotX, int hotY) {
+CursorImage blank(int resource, machine::CursorShape shape, int hotX, int hotY) {
     CursorImage c{resource, shape, hotX, hotY, {}, {}};
     std::memset(c.andMask, 0xFF, sizeof c.andMask);
     return c;
@@ -29,7 +29,7 @@ CursorImage blank(int resource, standin::machine::CursorShape shape, int hotX, i
 
 // A black-edged white arrow with its point at (0, 0).
 CursorImage arrow() {
-    CursorImage c = blank(32512, standin::machine::CursorShape::Arrow, 0, 0);
+    CursorImage c = blank(32512, machine::CursorShape::Arrow, 0, 0);
     for (int y = 0; y < 17; ++y)
         for (int x = 0; x <= y && x < 12; ++x) setPixel(c, x, y, !(x == 0 || x == y || y == 16));
     for (int y = 12; y < 21; ++y) {
@@ -41,7 +41,7 @@ CursorImage arrow() {
 
 // Two black lines crossing at the hot spot (15, 15).
 CursorImage cross() {
-    CursorImage c = blank(32515, standin::machine::CursorShape::Cross, 15, 15);
+    CursorImage c = blank(32515, machine::CursorShape::Cross, 15, 15);
     for (int i = 0; i < 31; ++i) {
         setPixel(c, 15, i, false);
         setPixel(c, i, 15, false);
@@ -50,7 +50,7 @@ CursorImage cross() {
 }
 
 // A shape without a picture of its own shows as the arrow's image with its own host shape.
-CursorImage like(const CursorImage& image, int resource, standin::machine::CursorShape shape) {
+CursorImage like(const CursorImage& image, int resource, machine::CursorShape shape) {
     CursorImage c = image;
     c.resource = resource;
     c.shape = shape;
@@ -61,17 +61,17 @@ const std::array<CursorImage, 12>& systemCursors() {
     static const CursorImage a = arrow();
     static const std::array<CursorImage, 12> all = {
         a,
-        like(a, 32513, standin::machine::CursorShape::IBeam),
-        like(a, 32514, standin::machine::CursorShape::Wait),
+        like(a, 32513, machine::CursorShape::IBeam),
+        like(a, 32514, machine::CursorShape::Wait),
         cross(),
-        like(a, 32516, standin::machine::CursorShape::Arrow),
-        like(a, 32642, standin::machine::CursorShape::SizeAll),
-        like(a, 32643, standin::machine::CursorShape::SizeAll),
-        like(a, 32644, standin::machine::CursorShape::SizeWE),
-        like(a, 32645, standin::machine::CursorShape::SizeNS),
-        like(a, 32646, standin::machine::CursorShape::SizeAll),
-        like(a, 32648, standin::machine::CursorShape::No),
-        like(a, 32649, standin::machine::CursorShape::Hand),
+        like(a, 32516, machine::CursorShape::Arrow),
+        like(a, 32642, machine::CursorShape::SizeAll),
+        like(a, 32643, machine::CursorShape::SizeAll),
+        like(a, 32644, machine::CursorShape::SizeWE),
+        like(a, 32645, machine::CursorShape::SizeNS),
+        like(a, 32646, machine::CursorShape::SizeAll),
+        like(a, 32648, machine::CursorShape::No),
+        like(a, 32649, machine::CursorShape::Hand),
     };
     return all;
 }
@@ -86,7 +86,7 @@ const CursorImage* cursorImage(HCURSOR cursor) {
 
 void WindowManager::showCursorShape() {
     const CursorImage* image = cursorImage(cursor);
-    machine_.input().setCursor(cursorShowCount < 0 || !image ? standin::machine::CursorShape::Hidden
+    machine_.input().setCursor(cursorShowCount < 0 || !image ? machine::CursorShape::Hidden
                                                              : image->shape);
 }
 

@@ -9,7 +9,7 @@ namespace standin::user32 {
 
 struct CursorImage {
     int resource; // the IDC_ number
-    standin::machine::CursorShape shape;
+    machine::CursorShape shape;
     int hotX;
     int hotY;
     // Rows of 4 bytes, most significant bit first. AND 1 keeps the screen pixel; then XOR 1

@@ -25,7 +25,7 @@ bool isMouseMove(UINT m) {
 // other messages are dispatched as usual. A WM_QUIT met on the way is put back.
 template <typename Track> POINT trackLeftButton(WindowManager& wm, Window* w, Track track) {
     POINT last = wm.dragStart;
-    if (!wm.machine().input().isDown(standin::machine::MouseButton::Left) && wm.posted().empty())
+    if (!wm.machine().input().isDown(machine::MouseButton::Left) && wm.posted().empty())
         return last;
     wm.setCapture(w);
     MSG m;

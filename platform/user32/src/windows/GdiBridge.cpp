@@ -12,14 +12,14 @@
 namespace standin::user32 {
 namespace {
 
-std::span<const uint32_t> modePalette(standin::machine::Display& display) {
+std::span<const uint32_t> modePalette(machine::Display& display) {
     if (display.mode().bitsPerPixel != 8) return {};
     return {display.palette().data(), display.palette().size()};
 }
 
 HDC displayDC(const std::vector<RECT>& clip, POINT origin) {
-    standin::machine::Display& display = WindowManager::get().machine().display();
-    return standin::gdi::createDisplayDC(display.gdiSurface(), modePalette(display), clip, origin);
+    machine::Display& display = WindowManager::get().machine().display();
+    return gdi::createDisplayDC(display.gdiSurface(), modePalette(display), clip, origin);
 }
 
 } // namespace
@@ -29,7 +29,7 @@ HDC openWindowDC(HWND hwnd, WindowArea area, const std::vector<RECT>& clip) {
 }
 
 BOOL closeWindowDC(HDC dc) {
-    return standin::gdi::releaseDisplayDC(dc);
+    return gdi::releaseDisplayDC(dc);
 }
 
 BOOL fillWithBrush(HDC dc, const RECT& rect, HBRUSH brush) {
@@ -48,7 +48,7 @@ void drawCaptionText(HWND hwnd, const RECT& caption, const std::vector<RECT>& cl
     const int x = (w->style & WS_SYSMENU) ? 20 : 4;
     TextOutA(dc, x, (caption.bottom - caption.top - extent.cy) / 2, w->text.c_str(),
              int(w->text.size()));
-    standin::gdi::releaseDisplayDC(dc);
+    gdi::releaseDisplayDC(dc);
 }
 
 HBITMAP createMonochromeBitmap(int width, int height, const uint8_t* bits) {

@@ -29,13 +29,13 @@ RECT captionRect(WindowManager& wm, const Window* w) {
     return {r.left + f.border, r.top + f.border, r.right - f.border, r.top + f.border + f.caption};
 }
 
-void fillRect(standin::machine::Display& display, const sdk::Region& clip, const RECT& r, uint32_t rgb) {
+void fillRect(machine::Display& display, const sdk::Region& clip, const RECT& r, uint32_t rgb) {
     sdk::Region part = clip;
     part.intersect(r);
     fillRegion(display, part, rgb);
 }
 
-void paintButton(standin::machine::Display& display, const sdk::Region& clip, const RECT& b, int part) {
+void paintButton(machine::Display& display, const sdk::Region& clip, const RECT& b, int part) {
     fillRect(display, clip, b, kFace);
     fillRect(display, clip, {b.left, b.bottom - 1, b.right, b.bottom}, kShadow);
     fillRect(display, clip, {b.right - 1, b.top, b.right, b.bottom}, kShadow);
@@ -139,9 +139,9 @@ LRESULT hitTest(WindowManager& wm, const Window* w, POINT p) {
     return HTBORDER;
 }
 
-void fillRegion(standin::machine::Display& display, const sdk::Region& region, uint32_t rgb) {
+void fillRegion(machine::Display& display, const sdk::Region& region, uint32_t rgb) {
     if (region.empty()) return;
-    const standin::machine::PixelBuffer surface = display.gdiSurface();
+    const machine::PixelBuffer surface = display.gdiSurface();
     const uint32_t raw = display.rawColour(rgb);
     const RECT screen{0, 0, surface.width, surface.height};
     const int bytes = surface.format.bytesPerPixel();
@@ -149,7 +149,7 @@ void fillRegion(standin::machine::Display& display, const sdk::Region& region, u
         const RECT r = sdk::intersection(part, screen);
         if (sdk::isEmpty(r)) continue;
         uint8_t* first = surface.row(r.top);
-        for (int x = r.left; x < r.right; ++x) standin::machine::writePixel(surface.format, first, x, raw);
+        for (int x = r.left; x < r.right; ++x) machine::writePixel(surface.format, first, x, raw);
         const size_t span = size_t(r.right - r.left) * size_t(bytes);
         for (int y = r.top + 1; y < r.bottom; ++y)
             std::memcpy(surface.row(y) + size_t(r.left) * bytes, first + size_t(r.left) * bytes,
@@ -159,7 +159,7 @@ void fillRegion(standin::machine::Display& display, const sdk::Region& region, u
 }
 
 void paintDesktop(WindowManager& wm, const sdk::Region& region) {
-    standin::machine::Display& display = wm.machine().display();
+    machine::Display& display = wm.machine().display();
     // An exclusive owner with the focus holds the whole screen.
     if ((display.exclusive() && display.focused()) || region.empty()) return;
     fillRegion(display, region,
@@ -170,7 +170,7 @@ void paintFrame(WindowManager& wm, Window* w, const sdk::Region& region) {
     if (region.empty()) return;
     const Frame f = wm.frameOf(w);
     if (f.border == 0 && f.caption == 0 && f.menu == 0) return;
-    standin::machine::Display& display = wm.machine().display();
+    machine::Display& display = wm.machine().display();
     const RECT r = wm.screenRect(w);
     fillRegion(display, region, kFace);
     if (f.border > 0) {
@@ -203,11 +203,11 @@ void paintFrame(WindowManager& wm, Window* w, const sdk::Region& region) {
 namespace standin::user32 {
 
 void setMenuBarHooks(const MenuBarHooks& hooks) {
-    standin::user32::g_menuBarHooks = hooks;
+    user32::g_menuBarHooks = hooks;
 }
 
 const MenuBarHooks& menuBarHooks() {
-    return standin::user32::g_menuBarHooks;
+    return user32::g_menuBarHooks;
 }
 
 } // namespace standin::user32

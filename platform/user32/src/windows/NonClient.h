@@ -20,6 +20,6 @@ void paintFrame(WindowManager& wm, Window* w, const sdk::Region& region);
 // display exclusively has the focus).
 void paintDesktop(WindowManager& wm, const sdk::Region& region);
 // Fills region of the GDI surface with rgb.
-void fillRegion(standin::machine::Display& display, const sdk::Region& region, uint32_t rgb);
+void fillRegion(machine::Display& display, const sdk::Region& region, uint32_t rgb);
 
 } // namespace standin::user32

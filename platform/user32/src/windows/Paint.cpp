@@ -38,8 +38,7 @@ std::vector<RECT> paintClip(WindowManager& wm, const Window* w) {
 
 void eraseNow(WindowManager& wm, Window* w) {
     if (!w->erasePending || w->update.empty()) return;
-    if (const HDC dc =
-            openWindowDC(w->handle, standin::user32::WindowArea::Client, paintClip(wm, w))) {
+    if (const HDC dc = openWindowDC(w->handle, WindowArea::Client, paintClip(wm, w))) {
         w->erasePending = wm.send(w, WM_ERASEBKGND, WPARAM(dc), 0) == 0;
         closeWindowDC(dc);
     }
@@ -76,22 +75,22 @@ void updateTree(WindowManager& wm, Window* w, bool children) {
 }
 
 // dump window "<caption>" <file.bmp>: the client area of the window as a 24-bit BMP.
-standin::machine::StepRegistration g_dumpWindow("dump window", [](standin::machine::Machine& m,
-                                                         const standin::machine::ScriptLine& line,
-                                                         standin::machine::StepState&) {
+machine::StepRegistration g_dumpWindow("dump window", [](machine::Machine& m,
+                                                         const machine::ScriptLine& line,
+                                                         machine::StepState&) {
     line.expectWords(4, "dump window \"<caption>\" <file.bmp>");
     const HWND hwnd = FindWindowA(nullptr, line.words[2].c_str());
     WindowManager& wm = WindowManager::get();
     Window* w = wm.find(hwnd);
-    if (!w) throw standin::machine::ScriptError("there is no window " + standin::machine::quoted(line.words[2]));
+    if (!w) throw machine::ScriptError("there is no window " + machine::quoted(line.words[2]));
     const RECT r = wm.clientScreenRect(w);
-    if (!standin::gdi::writeDisplayBmp(line.words[3], m.display(), r.left, r.top, r.right - r.left,
-                                  r.bottom - r.top))
-        throw standin::machine::ScriptError("cannot write " + line.words[3]);
-    return standin::machine::StepResult::Done;
+    if (!gdi::writeDisplayBmp(line.words[3], m.display(), r.left, r.top, r.right - r.left,
+                              r.bottom - r.top))
+        throw machine::ScriptError("cannot write " + line.words[3]);
+    return machine::StepResult::Done;
 });
 
-const standin::machine::ProgramWindowSteps g_paintSteps({"dump window"});
+const machine::ProgramWindowSteps g_paintSteps({"dump window"});
 
 } // namespace
 
@@ -207,18 +206,18 @@ std::vector<RECT> visibleRegion(HWND hwnd, WindowArea area) {
     if (!hwnd) return {wm.screenRect(wm.desktop())};
     Window* w = wm.find(hwnd);
     if (!w) return {};
-    return wm.visibleRegion(w, area == standin::user32::WindowArea::Client).rects();
+    return wm.visibleRegion(w, area == WindowArea::Client).rects();
 }
 
 POINT areaOrigin(HWND hwnd, WindowArea area) {
     WindowManager& wm = WindowManager::get();
     Window* w = hwnd ? wm.find(hwnd) : wm.desktop();
     if (!w) return {0, 0};
-    const RECT r = area == standin::user32::WindowArea::Client ? wm.clientScreenRect(w) : wm.screenRect(w);
+    const RECT r = area == WindowArea::Client ? wm.clientScreenRect(w) : wm.screenRect(w);
     return {r.left, r.top};
 }
 
-standin::machine::PixelBuffer desktopSurface() {
+machine::PixelBuffer desktopSurface() {
     return WindowManager::get().machine().display().gdiSurface();
 }
 

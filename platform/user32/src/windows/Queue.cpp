@@ -35,11 +35,11 @@ Window* paintable(WindowManager& wm, Window* w, HWND filter) {
 uint8_t sideKey(uint8_t vk, uint8_t dik) {
     switch (vk) {
     case VK_SHIFT:
-        return dik == standin::machine::dik::RShift ? VK_RSHIFT : VK_LSHIFT;
+        return dik == machine::dik::RShift ? VK_RSHIFT : VK_LSHIFT;
     case VK_CONTROL:
-        return dik == standin::machine::dik::RControl ? VK_RCONTROL : VK_LCONTROL;
+        return dik == machine::dik::RControl ? VK_RCONTROL : VK_LCONTROL;
     case VK_MENU:
-        return dik == standin::machine::dik::RMenu ? VK_RMENU : VK_LMENU;
+        return dik == machine::dik::RMenu ? VK_RMENU : VK_LMENU;
     default:
         return 0;
     }
@@ -66,7 +66,7 @@ bool WindowManager::takeMessage(MSG* out, HWND filter, UINT low, UINT high, bool
         }
         return true;
     }
-    const standin::machine::Input& input = machine_.input();
+    const machine::Input& input = machine_.input();
     const MSG stamp{nullptr, 0, 0, 0, machine_.ms(), {input.x(), input.y()}};
     if (quitPosted_ && inRange(WM_QUIT, low, high)) {
         *out = stamp;
@@ -118,7 +118,7 @@ bool WindowManager::idle() {
 }
 
 void WindowManager::post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    const standin::machine::Input& input = machine_.input();
+    const machine::Input& input = machine_.input();
     posted_.push_back({hwnd, msg, wParam, lParam, machine_.ms(), {input.x(), input.y()}});
 }
 
@@ -153,16 +153,16 @@ void WindowManager::noteInputTaken(const MSG& msg) {
 namespace {
 
 // wait idle: no message waits, no window needs painting, no timer is due.
-standin::machine::StepRegistration g_waitIdle("wait idle", [](standin::machine::Machine&, const standin::machine::ScriptLine&,
-                                                     standin::machine::StepState&) {
-    return WindowManager::get().idle() ? standin::machine::StepResult::Done : standin::machine::StepResult::Wait;
+machine::StepRegistration g_waitIdle("wait idle", [](machine::Machine&, const machine::ScriptLine&,
+                                                     machine::StepState&) {
+    return WindowManager::get().idle() ? machine::StepResult::Done : machine::StepResult::Wait;
 });
 
 // query-end-session: the session is to end. Every top-level window is asked; when all agree
 // they hear that it ends and the run ends with 0, else that it goes on.
-standin::machine::StepRegistration g_queryEndSession("query-end-session", [](standin::machine::Machine& m,
-                                                                    const standin::machine::ScriptLine&,
-                                                                    standin::machine::StepState&) {
+machine::StepRegistration g_queryEndSession("query-end-session", [](machine::Machine& m,
+                                                                    const machine::ScriptLine&,
+                                                                    machine::StepState&) {
     WindowManager& wm = WindowManager::get();
     const auto windows = wm.topLevelWindows();
     bool agreed = true;
@@ -174,10 +174,10 @@ standin::machine::StepRegistration g_queryEndSession("query-end-session", [](sta
         }
     for (Window* w : windows) wm.send(w, WM_ENDSESSION, agreed ? TRUE : FALSE, 0);
     if (agreed) m.terminate(0, "the session ended");
-    return standin::machine::StepResult::Done;
+    return machine::StepResult::Done;
 });
 
-const standin::machine::ProgramWindowSteps g_queueSteps({"wait idle", "query-end-session"});
+const machine::ProgramWindowSteps g_queueSteps({"wait idle", "query-end-session"});
 
 } // namespace
 

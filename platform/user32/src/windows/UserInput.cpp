@@ -16,15 +16,15 @@ namespace {
 
 constexpr int kDoubleClickDistance = 4;
 
-class UserInput final : public standin::machine::InputSink {
+class UserInput final : public machine::InputSink {
 public:
     explicit UserInput(WindowManager& wm) : wm_(wm) {}
 
-    void keyChanged(const standin::machine::Key& key, bool down, bool wasDown) override {
+    void keyChanged(const machine::Key& key, bool down, bool wasDown) override {
         Window* target = keyTarget();
         if (!target) return;
-        const standin::machine::Input& in = wm_.machine().input();
-        const bool alt = in.isDown(standin::machine::dik::LMenu) || in.isDown(standin::machine::dik::RMenu);
+        const machine::Input& in = wm_.machine().input();
+        const bool alt = in.isDown(machine::dik::LMenu) || in.isDown(machine::dik::RMenu);
         const bool isAlt = key.vk == VK_MENU;
         const bool system = alt || isAlt || key.vk == VK_F10 || !wm_.find(wm_.focus());
         const UINT msg =
@@ -43,7 +43,7 @@ public:
 
     void pointerMoved() override { mouse(WM_MOUSEMOVE, -1); }
 
-    void buttonChanged(standin::machine::MouseButton button, bool down) override {
+    void buttonChanged(machine::MouseButton button, bool down) override {
         static const UINT downs[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
         static const UINT ups[] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP};
         mouse(down ? downs[int(button)] : ups[int(button)], down ? int(button) : -1);
@@ -58,7 +58,7 @@ public:
     void wheelTurned(int delta) override {
         Window* target = keyTarget();
         if (!target) return;
-        const standin::machine::Input& in = wm_.machine().input();
+        const machine::Input& in = wm_.machine().input();
         wm_.post(target->handle, WM_MOUSEWHEEL, MAKEWPARAM(keyFlags(), static_cast<WORD>(delta)),
                  pointParam(in.x(), in.y()));
     }
@@ -70,20 +70,20 @@ private:
     }
 
     WPARAM keyFlags() {
-        const standin::machine::Input& in = wm_.machine().input();
+        const machine::Input& in = wm_.machine().input();
         WPARAM flags = 0;
-        if (in.isDown(standin::machine::MouseButton::Left)) flags |= MK_LBUTTON;
-        if (in.isDown(standin::machine::MouseButton::Right)) flags |= MK_RBUTTON;
-        if (in.isDown(standin::machine::MouseButton::Middle)) flags |= MK_MBUTTON;
-        if (in.isDown(standin::machine::dik::LShift) || in.isDown(standin::machine::dik::RShift)) flags |= MK_SHIFT;
-        if (in.isDown(standin::machine::dik::LControl) || in.isDown(standin::machine::dik::RControl))
+        if (in.isDown(machine::MouseButton::Left)) flags |= MK_LBUTTON;
+        if (in.isDown(machine::MouseButton::Right)) flags |= MK_RBUTTON;
+        if (in.isDown(machine::MouseButton::Middle)) flags |= MK_MBUTTON;
+        if (in.isDown(machine::dik::LShift) || in.isDown(machine::dik::RShift)) flags |= MK_SHIFT;
+        if (in.isDown(machine::dik::LControl) || in.isDown(machine::dik::RControl))
             flags |= MK_CONTROL;
         return flags;
     }
 
     // msg is the client-area message; pressed is the button that went down (-1: none).
     void mouse(UINT msg, int pressed) {
-        const standin::machine::Input& in = wm_.machine().input();
+        const machine::Input& in = wm_.machine().input();
         const POINT p{in.x(), in.y()};
         Window* target = wm_.find(wm_.capture());
         LRESULT hit = HTCLIENT;
@@ -108,7 +108,7 @@ private:
             }
         }
         if (pressed >= 0) msg = doubleClick(target, msg, pressed, hit == HTCLIENT);
-        if (pressed == int(standin::machine::MouseButton::Left) && hit != HTCLIENT) {
+        if (pressed == int(machine::MouseButton::Left) && hit != HTCLIENT) {
             frameDrag_ = target->handle;
             frameDragPart_ = hit;
         } else if (msg == WM_LBUTTONUP) {
@@ -127,7 +127,7 @@ private:
     // non-client area, in the client area only for classes with CS_DBLCLKS.
     UINT doubleClick(Window* target, UINT msg, int button, bool client) {
         ClickMemory& last = wm_.clicks[button];
-        const standin::machine::Input& in = wm_.machine().input();
+        const machine::Input& in = wm_.machine().input();
         const uint32_t now = wm_.machine().ms();
         const uint32_t limit =
             uint32_t(wm_.machine().profile().number("input.double_click_ms", 500));
@@ -148,32 +148,32 @@ private:
 };
 
 // A point from "<x> <y> [in "<window>"]": client coordinates of the window, else the screen's.
-POINT scriptPoint(const standin::machine::ScriptLine& line, size_t first) {
+POINT scriptPoint(const machine::ScriptLine& line, size_t first) {
     POINT p{int(line.numberAt(first)), int(line.numberAt(first + 1))};
     if (line.words.size() > first + 3 && line.words[first + 2] == "in") {
         const HWND hwnd = findWindowNamed(line.words[first + 3]);
         if (!hwnd)
-            throw standin::machine::ScriptError("there is no window " +
-                                       standin::machine::quoted(line.words[first + 3]));
+            throw machine::ScriptError("there is no window " +
+                                       machine::quoted(line.words[first + 3]));
         ClientToScreen(hwnd, &p);
     }
     return p;
 }
 
-standin::machine::MouseButton scriptButton(const standin::machine::ScriptLine& line, size_t at) {
-    if (line.words.size() <= at) return standin::machine::MouseButton::Left;
+machine::MouseButton scriptButton(const machine::ScriptLine& line, size_t at) {
+    if (line.words.size() <= at) return machine::MouseButton::Left;
     const std::string& b = line.words[at];
-    if (b == "right") return standin::machine::MouseButton::Right;
-    if (b == "middle") return standin::machine::MouseButton::Middle;
-    if (b == "left") return standin::machine::MouseButton::Left;
-    throw standin::machine::ScriptError("a mouse button is left, right or middle, not '" + b + "'");
+    if (b == "right") return machine::MouseButton::Right;
+    if (b == "middle") return machine::MouseButton::Middle;
+    if (b == "left") return machine::MouseButton::Left;
+    throw machine::ScriptError("a mouse button is left, right or middle, not '" + b + "'");
 }
 
-size_t buttonWordAt(const standin::machine::ScriptLine& line, size_t first) {
+size_t buttonWordAt(const machine::ScriptLine& line, size_t first) {
     return line.words.size() > first + 3 && line.words[first + 2] == "in" ? first + 4 : first + 2;
 }
 
-void clickAt(standin::machine::Machine& m, POINT p, standin::machine::MouseButton button, int times) {
+void clickAt(machine::Machine& m, POINT p, machine::MouseButton button, int times) {
     m.input().moveTo(p.x, p.y);
     for (int i = 0; i < times; ++i) {
         m.input().button(button, true);
@@ -182,33 +182,33 @@ void clickAt(standin::machine::Machine& m, POINT p, standin::machine::MouseButto
 }
 
 // mouse move <x> <y> [in "<window>"]
-standin::machine::StepRegistration g_mouseMove("mouse move",
-                                      [](standin::machine::Machine& m, const standin::machine::ScriptLine& line,
-                                         standin::machine::StepState&) {
+machine::StepRegistration g_mouseMove("mouse move",
+                                      [](machine::Machine& m, const machine::ScriptLine& line,
+                                         machine::StepState&) {
                                           const POINT p = scriptPoint(line, 2);
                                           m.input().moveTo(p.x, p.y);
-                                          return standin::machine::StepResult::Done;
+                                          return machine::StepResult::Done;
                                       });
 
 // click <x> <y> [in "<window>"] [left|right|middle]
-standin::machine::StepRegistration g_click("click", [](standin::machine::Machine& m, const standin::machine::ScriptLine& line,
-                                              standin::machine::StepState&) {
+machine::StepRegistration g_click("click", [](machine::Machine& m, const machine::ScriptLine& line,
+                                              machine::StepState&) {
     clickAt(m, scriptPoint(line, 1), scriptButton(line, buttonWordAt(line, 1)), 1);
-    return standin::machine::StepResult::Done;
+    return machine::StepResult::Done;
 });
 
 // dblclick <x> <y> [in "<window>"] [left|right|middle]
-standin::machine::StepRegistration g_dblclick("dblclick", [](standin::machine::Machine& m,
-                                                    const standin::machine::ScriptLine& line,
-                                                    standin::machine::StepState&) {
+machine::StepRegistration g_dblclick("dblclick", [](machine::Machine& m,
+                                                    const machine::ScriptLine& line,
+                                                    machine::StepState&) {
     clickAt(m, scriptPoint(line, 1), scriptButton(line, buttonWordAt(line, 1)), 2);
-    return standin::machine::StepResult::Done;
+    return machine::StepResult::Done;
 });
 
 // click control "<caption|Name|id>": a click in the middle of the control.
-standin::machine::StepRegistration g_clickControl("click control", [](standin::machine::Machine& m,
-                                                             const standin::machine::ScriptLine& line,
-                                                             standin::machine::StepState&) {
+machine::StepRegistration g_clickControl("click control", [](machine::Machine& m,
+                                                             const machine::ScriptLine& line,
+                                                             machine::StepState&) {
     line.expectWords(3, "click control \"<caption|Name|id>\"");
     WindowManager& wm = WindowManager::get();
     Window* w = findNamedWindow(wm, line.words[2]);
@@ -216,18 +216,18 @@ standin::machine::StepRegistration g_clickControl("click control", [](standin::m
     if (w && !wm.visibleRegion(w, false).empty())
         r = wm.screenRect(w);
     else if (!namedControlPlace(line.words[2], r))
-        throw standin::machine::ScriptError("no control " + standin::machine::quoted(line.words[2]) +
+        throw machine::ScriptError("no control " + machine::quoted(line.words[2]) +
                                    " is on the screen");
-    clickAt(m, {(r.left + r.right) / 2, (r.top + r.bottom) / 2}, standin::machine::MouseButton::Left, 1);
-    return standin::machine::StepResult::Done;
+    clickAt(m, {(r.left + r.right) / 2, (r.top + r.bottom) / 2}, machine::MouseButton::Left, 1);
+    return machine::StepResult::Done;
 });
 
-const standin::machine::ProgramWindowSteps g_pointerSteps({"mouse move", "click", "dblclick",
-                                                           "click control"});
+const machine::ProgramWindowSteps g_pointerSteps({"mouse move", "click", "dblclick",
+                                                  "click control"});
 
 } // namespace
 
-std::unique_ptr<standin::machine::InputSink> makeInputSink(WindowManager& wm) {
+std::unique_ptr<machine::InputSink> makeInputSink(WindowManager& wm) {
     return std::make_unique<UserInput>(wm);
 }
 

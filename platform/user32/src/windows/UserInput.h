@@ -6,6 +6,6 @@
 namespace standin::user32 {
 
 // Turns the machine's keyboard and mouse into posted input messages.
-std::unique_ptr<standin::machine::InputSink> makeInputSink(WindowManager& wm);
+std::unique_ptr<machine::InputSink> makeInputSink(WindowManager& wm);
 
 } // namespace standin::user32

@@ -30,7 +30,7 @@ private:
     std::map<HWND, std::shared_ptr<T>>& all() {
         if (!hooked_) {
             hooked_ = true;
-            standin::machine::Machine::onReset([this] { items_.clear(); });
+            machine::Machine::onReset([this] { items_.clear(); });
         }
         return items_;
     }

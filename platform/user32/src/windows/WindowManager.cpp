@@ -15,7 +15,7 @@ namespace {
 WindowManager* g_manager = nullptr;
 
 [[maybe_unused]] const bool g_resetHooked = [] {
-    standin::machine::Machine::onReset([] {
+    machine::Machine::onReset([] {
         delete g_manager;
         g_manager = nullptr;
     });
@@ -25,11 +25,11 @@ WindowManager* g_manager = nullptr;
 } // namespace
 
 WindowManager& WindowManager::get() {
-    if (!g_manager) g_manager = new WindowManager(standin::machine::Machine::current());
+    if (!g_manager) g_manager = new WindowManager(machine::Machine::current());
     return *g_manager;
 }
 
-WindowManager::WindowManager(standin::machine::Machine& machine) : machine_(machine) {
+WindowManager::WindowManager(machine::Machine& machine) : machine_(machine) {
     auto cls = std::make_unique<WindowClass>();
     cls->name = "#32769";
     cls->proc = DefWindowProcA;
@@ -44,7 +44,7 @@ WindowManager::WindowManager(standin::machine::Machine& machine) : machine_(mach
     classes_.push_back(std::move(cls));
     paintDesktop(*this, sdk::Region(desktop_->rect));
     start(*this);
-    listener_ = machine_.addListener([this](standin::machine::MachineEvent e) { onMachineEvent(e); });
+    listener_ = machine_.addListener([this](machine::MachineEvent e) { onMachineEvent(e); });
     inputSink_ = makeInputSink(*this);
     machine_.input().setSink(inputSink_.get());
 }
@@ -240,9 +240,9 @@ void WindowManager::repaintEverything() {
     }
 }
 
-void WindowManager::onMachineEvent(standin::machine::MachineEvent event) {
+void WindowManager::onMachineEvent(machine::MachineEvent event) {
     switch (event) {
-    case standin::machine::MachineEvent::ModeChanged: {
+    case machine::MachineEvent::ModeChanged: {
         const auto& mode = machine_.display().mode();
         desktop_->rect = {0, 0, mode.width, mode.height};
         desktop_->client = desktop_->rect;
@@ -253,17 +253,17 @@ void WindowManager::onMachineEvent(standin::machine::MachineEvent event) {
                  LPARAM(MAKELONG(mode.width, mode.height)));
         break;
     }
-    case standin::machine::MachineEvent::FocusLost:
+    case machine::MachineEvent::FocusLost:
         deactivateApplication();
         break;
-    case standin::machine::MachineEvent::ExclusiveSuspended: {
+    case machine::MachineEvent::ExclusiveSuspended: {
         const auto& exclusive = machine_.display().exclusive();
         if (exclusive)
             if (Window* w = find(reinterpret_cast<HWND>(exclusive->window)))
                 ShowWindow(w->handle, SW_SHOWMINNOACTIVE);
         break;
     }
-    case standin::machine::MachineEvent::FocusGained: {
+    case machine::MachineEvent::FocusGained: {
         Window* w = activationHistory_.empty() ? nullptr : find(activationHistory_.front());
         if (w && (w->style & WS_MINIMIZE))
             ShowWindow(w->handle, SW_RESTORE);
@@ -271,7 +271,7 @@ void WindowManager::onMachineEvent(standin::machine::MachineEvent event) {
             activate(w, WA_ACTIVE);
         break;
     }
-    case standin::machine::MachineEvent::CloseRequested: {
+    case machine::MachineEvent::CloseRequested: {
         Window* w = find(active_);
         if (!w)
             for (Window* top : desktop_->children)
@@ -290,8 +290,8 @@ void WindowManager::onMachineEvent(standin::machine::MachineEvent event) {
 std::string WindowManager::describe(const Window* w) const {
     char handle[32];
     std::snprintf(handle, sizeof handle, "%p", static_cast<void*>(w->handle));
-    return std::string(handle) + " class=" + standin::machine::quoted(w->cls ? w->cls->name : "") +
-           " caption=" + standin::machine::quoted(w->text);
+    return std::string(handle) + " class=" + machine::quoted(w->cls ? w->cls->name : "") +
+           " caption=" + machine::quoted(w->text);
 }
 
 LRESULT WindowManager::send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -88,12 +88,12 @@ public:
     // The window manager of the current machine (made on first use).
     static WindowManager& get();
 
-    explicit WindowManager(standin::machine::Machine& machine);
+    explicit WindowManager(machine::Machine& machine);
     ~WindowManager();
     WindowManager(const WindowManager&) = delete;
     WindowManager& operator=(const WindowManager&) = delete;
 
-    standin::machine::Machine& machine() { return machine_; }
+    machine::Machine& machine() { return machine_; }
 
     // Windows.
     Window* find(HWND hwnd) const; // live windows (the desktop included), else null
@@ -194,10 +194,10 @@ public:
     std::string describe(const Window* w) const;
 
 private:
-    void onMachineEvent(standin::machine::MachineEvent event);
+    void onMachineEvent(machine::MachineEvent event);
 
-    standin::machine::Machine& machine_;
-    standin::machine::HandleTable<HWND, std::unique_ptr<Window>> windows_{0x10000, 2};
+    machine::Machine& machine_;
+    machine::HandleTable<HWND, std::unique_ptr<Window>> windows_{0x10000, 2};
     Window* desktop_ = nullptr;
     std::vector<std::unique_ptr<WindowClass>> classes_;
     HWND active_ = nullptr;
@@ -212,7 +212,7 @@ private:
     uint8_t keyState_[256] = {};
     uint64_t layoutVersion_ = 0;
     int listener_ = 0;
-    std::unique_ptr<standin::machine::InputSink> inputSink_;
+    std::unique_ptr<machine::InputSink> inputSink_;
 };
 
 // Client coordinates packed as signed 16-bit values.

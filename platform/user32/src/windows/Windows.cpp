@@ -103,40 +103,40 @@ Window* windowNamed(WindowManager& wm, std::string_view name) {
 }
 
 // wait window "<caption>" | class=<name>: such a window exists and is visible.
-standin::machine::StepRegistration g_waitWindow("wait window", [](standin::machine::Machine&,
-                                                         const standin::machine::ScriptLine& line,
-                                                         standin::machine::StepState&) {
+machine::StepRegistration g_waitWindow("wait window", [](machine::Machine&,
+                                                         const machine::ScriptLine& line,
+                                                         machine::StepState&) {
     line.expectWords(3, "wait window \"<caption>\"|class=<name>");
     Window* w = windowNamed(WindowManager::get(), line.words[2]);
-    return w && (w->style & WS_VISIBLE) ? standin::machine::StepResult::Done : standin::machine::StepResult::Wait;
+    return w && (w->style & WS_VISIBLE) ? machine::StepResult::Done : machine::StepResult::Wait;
 });
 
 // wait visible "<caption|Name|id>": the window or control is shown and part of it is on the
 // screen.
-standin::machine::StepRegistration g_waitVisible("wait visible", [](standin::machine::Machine&,
-                                                           const standin::machine::ScriptLine& line,
-                                                           standin::machine::StepState&) {
+machine::StepRegistration g_waitVisible("wait visible", [](machine::Machine&,
+                                                           const machine::ScriptLine& line,
+                                                           machine::StepState&) {
     line.expectWords(3, "wait visible \"<caption|Name|id>\"");
     WindowManager& wm = WindowManager::get();
     Window* w = windowNamed(wm, line.words[2]);
     RECT r;
     return (w && !wm.visibleRegion(w, false).empty()) || namedControlPlace(line.words[2], r)
-               ? standin::machine::StepResult::Done
-               : standin::machine::StepResult::Wait;
+               ? machine::StepResult::Done
+               : machine::StepResult::Wait;
 });
 
 // close "<window>": asks the window to close (WM_CLOSE), as its close box does.
-standin::machine::StepRegistration g_close("close", [](standin::machine::Machine&, const standin::machine::ScriptLine& line,
-                                              standin::machine::StepState&) {
+machine::StepRegistration g_close("close", [](machine::Machine&, const machine::ScriptLine& line,
+                                              machine::StepState&) {
     line.expectWords(2, "close \"<window>\"");
     WindowManager& wm = WindowManager::get();
     Window* w = windowNamed(wm, line.words[1]);
-    if (!w) throw standin::machine::ScriptError("there is no window " + standin::machine::quoted(line.words[1]));
+    if (!w) throw machine::ScriptError("there is no window " + machine::quoted(line.words[1]));
     wm.post(w->handle, WM_CLOSE, 0, 0);
-    return standin::machine::StepResult::Done;
+    return machine::StepResult::Done;
 });
 
-const standin::machine::ProgramWindowSteps g_windowSteps({"close"});
+const machine::ProgramWindowSteps g_windowSteps({"close"});
 
 } // namespace
 
@@ -532,7 +532,7 @@ std::vector<HWND> taskbarWindows() {
 }
 
 HWND findWindowNamed(std::string_view name) {
-    Window* w = standin::user32::findNamedWindow(WindowManager::get(), name);
+    Window* w = user32::findNamedWindow(WindowManager::get(), name);
     return w ? w->handle : nullptr;
 }
 

@@ -355,7 +355,7 @@ private:
     friend class TBitmapCanvas;
     friend class TJPEGImage;
     // Replaces the pixels by a copy of image.
-    void setImage(const standin::machine::Image& image, TPixelFormat format);
+    void setImage(const machine::Image& image, TPixelFormat format);
     void replaceHandle(HBITMAP handle, int width, int height, TPixelFormat format);
     void canvasChanged(TObject*) { Changed(this); }
 

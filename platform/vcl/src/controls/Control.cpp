@@ -102,7 +102,7 @@ TControl::TControl(TComponent* AOwner)
 }
 
 TControl::~TControl() {
-    standin::user32::nameControl(this, {}, {});
+    user32::nameControl(this, {}, {});
     if (detail::captureControl() == this) detail::captureControl() = nullptr;
     if (FParent) FParent->RemoveControl(this);
 }
@@ -201,12 +201,12 @@ TPoint TControl::ClientToScreen(TPoint Point) {
         return Point;
     }
     const TPoint origin =
-        FParent ? FParent->ClientToScreen(standin::vcl::Point(FLeft, FTop)) : standin::vcl::Point(FLeft, FTop);
+        FParent ? FParent->ClientToScreen(vcl::Point(FLeft, FTop)) : vcl::Point(FLeft, FTop);
     return {origin.x + Point.x, origin.y + Point.y};
 }
 
 TPoint TControl::ScreenToClient(TPoint Point) {
-    const TPoint origin = ClientToScreen(standin::vcl::Point(0, 0));
+    const TPoint origin = ClientToScreen(vcl::Point(0, 0));
     return {Point.x - origin.x, Point.y - origin.y};
 }
 
@@ -278,7 +278,7 @@ void TControl::SetName(const std::string& NewName) {
                                !ComponentState().Contains(csLoading) && Name() == Text();
     TComponent::SetName(NewName);
     // The input script finds controls by their names.
-    standin::user32::nameControl(this, NewName, [this](RECT& r) { return screenRect(r); });
+    user32::nameControl(this, NewName, [this](RECT& r) { return screenRect(r); });
     if (followCaption) SetText(NewName);
 }
 

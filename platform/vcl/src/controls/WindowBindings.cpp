@@ -77,7 +77,7 @@ LRESULT WindowBindings::dispatch(TWinControl* control, UINT msg, WPARAM wParam, 
             proc(message);
         else
             control->DefaultHandler(message);
-    } catch (const standin::machine::ScriptError&) {
+    } catch (const machine::ScriptError&) {
         throw;
     } catch (...) {
         Application->HandleException(control);

@@ -27,7 +27,7 @@ void finalizeApplication() {
 template <class Call> void guarded(TApplication* application, Call call) {
     try {
         call();
-    } catch (const standin::machine::ScriptError&) {
+    } catch (const machine::ScriptError&) {
         throw;
     } catch (...) {
         application->HandleException(application);
@@ -38,7 +38,7 @@ template <class Call> void guarded(TApplication* application, Call call) {
 
 TApplication* TApplicationInstance::operator->() const {
     [[maybe_unused]] static const bool hooked = [] {
-        standin::machine::Machine::onReset(&TApplicationInstance::reset);
+        machine::Machine::onReset(&TApplicationInstance::reset);
         std::atexit(finalizeApplication);
         return true;
     }();
@@ -161,7 +161,7 @@ void TApplication::HandleException(TObject*) {
     if (!current) return;
     try {
         std::rethrow_exception(current);
-    } catch (const standin::machine::ScriptError&) {
+    } catch (const machine::ScriptError&) {
         throw;
     } catch (const std::exception& e) {
         ShowException(e);
@@ -175,9 +175,9 @@ void TApplication::ShowException(const std::exception& E) {
     // A message is shown as a sentence.
     if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
     const auto* vclException = dynamic_cast<const Exception*>(&E);
-    standin::machine::Machine::current().record(
+    machine::Machine::current().record(
         "exception", (vclException ? vclException->ClassName() : TypeName(typeid(E))) + " " +
-                         standin::machine::quoted(text));
+                         machine::quoted(text));
     const HWND owner = GetActiveWindow();
     MessageBoxA(owner ? owner : Handle(), text.c_str(), FTitle.c_str(), MB_OK | MB_ICONSTOP);
 }

@@ -13,7 +13,7 @@ namespace {
 template <class Call> void guarded(TObject* sender, Call call) {
     try {
         call();
-    } catch (const standin::machine::ScriptError&) {
+    } catch (const machine::ScriptError&) {
         throw;
     } catch (...) {
         Application->HandleException(sender);

@@ -23,7 +23,7 @@ void TFormResource::Finish() {
     if (const TNotifyEvent onCreate = FForm->OnCreate()) {
         try {
             onCreate(FForm);
-        } catch (const standin::machine::ScriptError&) {
+        } catch (const machine::ScriptError&) {
             throw;
         } catch (...) {
             Application->HandleException(FForm);

@@ -15,28 +15,28 @@ namespace standin::vcl {
 namespace {
 
 // The longest BMP file read: the largest bitmap's pixels with room for headers and colours.
-constexpr int64_t kMaxBmpFileBytes = standin::gdi::kMaxBitmapBytes + (int64_t(64) << 10);
+constexpr int64_t kMaxBmpFileBytes = gdi::kMaxBitmapBytes + (int64_t(64) << 10);
 
-standin::machine::PixelFormat formatOf(TPixelFormat format) {
+machine::PixelFormat formatOf(TPixelFormat format) {
     switch (format) {
     case pf1bit:
-        return standin::machine::PixelFormat::indexed(1);
+        return machine::PixelFormat::indexed(1);
     case pf4bit:
-        return standin::machine::PixelFormat::indexed(4);
+        return machine::PixelFormat::indexed(4);
     case pf8bit:
-        return standin::machine::PixelFormat::indexed(8);
+        return machine::PixelFormat::indexed(8);
     case pf15bit:
-        return standin::machine::PixelFormat::rgb555();
+        return machine::PixelFormat::rgb555();
     case pf16bit:
-        return standin::machine::PixelFormat::rgb565();
+        return machine::PixelFormat::rgb565();
     case pf32bit:
-        return standin::machine::PixelFormat::xrgb32();
+        return machine::PixelFormat::xrgb32();
     default:
-        return standin::machine::PixelFormat::bgr24();
+        return machine::PixelFormat::bgr24();
     }
 }
 
-TPixelFormat pixelFormatOf(const standin::machine::PixelFormat& format) {
+TPixelFormat pixelFormatOf(const machine::PixelFormat& format) {
     switch (format.bitsPerPixel) {
     case 1:
         return pf1bit;
@@ -45,7 +45,7 @@ TPixelFormat pixelFormatOf(const standin::machine::PixelFormat& format) {
     case 8:
         return pf8bit;
     case 16:
-        return format == standin::machine::PixelFormat::rgb555() ? pf15bit : pf16bit;
+        return format == machine::PixelFormat::rgb555() ? pf15bit : pf16bit;
     case 32:
         return pf32bit;
     default:
@@ -54,34 +54,34 @@ TPixelFormat pixelFormatOf(const standin::machine::PixelFormat& format) {
 }
 
 // The depth a bitmap is saved with: BMP files are written with 8 bits or more.
-int fileDepthOf(const standin::machine::PixelFormat& format) {
+int fileDepthOf(const machine::PixelFormat& format) {
     return std::max(format.bitsPerPixel, 8);
 }
 
 // Pixel memory for a bitmap of that size, refused before anything is allocated when it exceeds
 // the largest bitmap.
-standin::machine::Image newImage(const standin::machine::PixelFormat& format, int width, int height) {
+machine::Image newImage(const machine::PixelFormat& format, int width, int height) {
     const int64_t pitch = (format.rowBytes(width) + 3) & ~int64_t(3);
-    if (width > standin::gdi::kMaxBitmapSide || height > standin::gdi::kMaxBitmapSide ||
-        pitch * height > standin::gdi::kMaxBitmapBytes)
+    if (width > gdi::kMaxBitmapSide || height > gdi::kMaxBitmapSide ||
+        pitch * height > gdi::kMaxBitmapBytes)
         throw EOutOfResources(SOutOfResources);
-    standin::machine::Image image;
+    machine::Image image;
     image.allocate(format, width, height);
     return image;
 }
 
-HBITMAP createOrRaise(const standin::machine::Image& image) {
-    const HBITMAP handle = standin::gdi::createBitmap(image);
+HBITMAP createOrRaise(const machine::Image& image) {
+    const HBITMAP handle = gdi::createBitmap(image);
     if (!handle) throw EOutOfResources(SOutOfResources);
     return handle;
 }
 
 // A copy of a bitmap's pixels and colours.
-standin::machine::Image imageOf(HBITMAP bitmap) {
-    standin::machine::PixelBuffer pixels;
+machine::Image imageOf(HBITMAP bitmap) {
+    machine::PixelBuffer pixels;
     std::vector<uint32_t> colours;
-    standin::machine::Image image;
-    if (!standin::gdi::bitmapPixels(bitmap, pixels, colours)) return image;
+    machine::Image image;
+    if (!gdi::bitmapPixels(bitmap, pixels, colours)) return image;
     image.allocate(pixels.format, pixels.width, pixels.height);
     image.palette = colours;
     const size_t bytes = size_t(pixels.format.rowBytes(pixels.width));
@@ -132,7 +132,7 @@ void TBitmap::replaceHandle(HBITMAP handle, int width, int height, TPixelFormat 
     Changed(this);
 }
 
-void TBitmap::setImage(const standin::machine::Image& image, TPixelFormat format) {
+void TBitmap::setImage(const machine::Image& image, TPixelFormat format) {
     replaceHandle(createOrRaise(image), image.width, image.height, format);
 }
 
@@ -144,9 +144,9 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
         replaceHandle(nullptr, AWidth, AHeight, FPixelFormat);
         return;
     }
-    standin::machine::Image image = newImage(formatOf(FPixelFormat), AWidth, AHeight);
+    machine::Image image = newImage(formatOf(FPixelFormat), AWidth, AHeight);
     if (FHandle) {
-        const standin::machine::Image old = imageOf(FHandle);
+        const machine::Image old = imageOf(FHandle);
         image.palette = old.palette;
         const size_t bytes = size_t(image.format.rowBytes(std::min(AWidth, old.width)));
         for (int y = 0; y < std::min(AHeight, old.height); ++y)
@@ -180,20 +180,20 @@ void TBitmap::LoadFromStream(TStream* Stream) {
     if (size <= 0 || size > kMaxBmpFileBytes) throw EInvalidGraphic(SInvalidBitmap);
     std::vector<uint8_t> file(static_cast<size_t>(size));
     Stream->ReadBuffer(file.data(), int(size));
-    standin::machine::Image image;
+    machine::Image image;
     std::string error;
-    if (!standin::gdi::decodeBmp(file, image, error)) throw EInvalidGraphic(SInvalidBitmap);
+    if (!gdi::decodeBmp(file, image, error)) throw EInvalidGraphic(SInvalidBitmap);
     setImage(image, pixelFormatOf(image.format));
 }
 
 void TBitmap::SaveToStream(TStream* Stream) {
     if (!FHandle) return;
-    standin::machine::PixelBuffer pixels;
+    machine::PixelBuffer pixels;
     std::vector<uint32_t> colours;
-    standin::gdi::bitmapPixels(FHandle, pixels, colours);
+    gdi::bitmapPixels(FHandle, pixels, colours);
     std::vector<uint8_t> file;
     std::string error;
-    if (!standin::gdi::encodeBmp(pixels, colours, fileDepthOf(pixels.format), file, error))
+    if (!gdi::encodeBmp(pixels, colours, fileDepthOf(pixels.format), file, error))
         throw EInvalidGraphic(SInvalidBitmap);
     Stream->WriteBuffer(file.data(), int(file.size()));
 }

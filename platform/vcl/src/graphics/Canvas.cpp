@@ -167,17 +167,17 @@ void TCanvas::BrushCopy(const TRect& Dest, TBitmap* Bitmap, const TRect& Source,
     copy.SetPixelFormat(pf24bit);
     copy.SetSize(w, h);
     copy.Canvas()->CopyRect(Rect(0, 0, w, h), Bitmap->Canvas(), Source);
-    standin::machine::PixelBuffer pixels;
+    machine::PixelBuffer pixels;
     std::vector<uint32_t> colours;
-    if (standin::gdi::bitmapPixels(copy.Handle(), pixels, colours)) {
+    if (gdi::bitmapPixels(copy.Handle(), pixels, colours)) {
         const uint32_t key =
-            standin::machine::rgbToRaw(pixels.format, standin::gdi::rgbOfColorref(ColorToRGB(Color)));
+            machine::rgbToRaw(pixels.format, gdi::rgbOfColorref(ColorToRGB(Color)));
         const uint32_t brush =
-            standin::machine::rgbToRaw(pixels.format, standin::gdi::rgbOfColorref(ColorToRGB(FBrush->Color())));
+            machine::rgbToRaw(pixels.format, gdi::rgbOfColorref(ColorToRGB(FBrush->Color())));
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                if (standin::machine::readPixel(pixels.format, pixels.row(y), x) == key)
-                    standin::machine::writePixel(pixels.format, pixels.row(y), x, brush);
+                if (machine::readPixel(pixels.format, pixels.row(y), x) == key)
+                    machine::writePixel(pixels.format, pixels.row(y), x, brush);
     }
     StretchBlt(FHandle, Dest.left, Dest.top, RectWidth(Dest), RectHeight(Dest),
                copy.Canvas()->Handle(), 0, 0, w, h, SRCCOPY);

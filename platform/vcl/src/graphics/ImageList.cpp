@@ -18,10 +18,10 @@ std::unique_ptr<TBitmap> newStrip() {
     return strip;
 }
 
-standin::machine::PixelBuffer pixelsOf(TBitmap* bitmap) {
-    standin::machine::PixelBuffer pixels;
+machine::PixelBuffer pixelsOf(TBitmap* bitmap) {
+    machine::PixelBuffer pixels;
     std::vector<uint32_t> colours;
-    standin::gdi::bitmapPixels(bitmap->Handle(), pixels, colours);
+    gdi::bitmapPixels(bitmap->Handle(), pixels, colours);
     return pixels;
 }
 
@@ -71,17 +71,17 @@ int TCustomImageList::addImages(TBitmap* Image, TBitmap* Mask, const TColor* Mas
         FMasks->Canvas()->FillRect(place);
     }
     // Pixels not drawn: white in the mask (from the mask colour), black in the image.
-    const standin::machine::PixelBuffer images = pixelsOf(FImages.get()), masks = pixelsOf(FMasks.get());
+    const machine::PixelBuffer images = pixelsOf(FImages.get()), masks = pixelsOf(FMasks.get());
     const uint32_t key =
-        MaskColor ? standin::machine::rgbToRaw(images.format, standin::gdi::rgbOfColorref(ColorToRGB(*MaskColor)))
+        MaskColor ? machine::rgbToRaw(images.format, gdi::rgbOfColorref(ColorToRGB(*MaskColor)))
                   : 0;
-    const uint32_t white = standin::machine::rgbToRaw(masks.format, kWhite);
+    const uint32_t white = machine::rgbToRaw(masks.format, kWhite);
     for (int y = 0; y < FHeight; ++y)
         for (int x = place.left; x < place.right; ++x) {
-            if (MaskColor && standin::machine::readPixel(images.format, images.row(y), x) == key)
-                standin::machine::writePixel(masks.format, masks.row(y), x, white);
-            if (standin::machine::readPixel(masks.format, masks.row(y), x) == white)
-                standin::machine::writePixel(images.format, images.row(y), x, 0);
+            if (MaskColor && machine::readPixel(images.format, images.row(y), x) == key)
+                machine::writePixel(masks.format, masks.row(y), x, white);
+            if (machine::readPixel(masks.format, masks.row(y), x) == white)
+                machine::writePixel(images.format, images.row(y), x, 0);
         }
     Change();
     return first;

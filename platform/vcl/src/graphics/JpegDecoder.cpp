@@ -51,7 +51,7 @@ void limitWork(j_common_ptr cinfo) {
 // Everything past this point runs between setjmp and libjpeg's calls, so it holds no object
 // with a destructor: a longjmp out of libjpeg skips nothing that needs cleaning up.
 bool decodeInto(jpeg_decompress_struct& cinfo, ErrorManager& errors, const uint8_t* data,
-                size_t size, JpegOutput output, standin::machine::Image& decoded, std::string& error) {
+                size_t size, JpegOutput output, machine::Image& decoded, std::string& error) {
     if (setjmp(errors.resume)) {
         error = errors.message;
         return false;
@@ -82,7 +82,7 @@ bool decodeInto(jpeg_decompress_struct& cinfo, ErrorManager& errors, const uint8
     const int width = int(cinfo.output_width);
     const int height = int(cinfo.output_height);
     if (output == JpegOutput::Palette256) {
-        decoded.allocate(standin::machine::PixelFormat::indexed(8), width, height);
+        decoded.allocate(machine::PixelFormat::indexed(8), width, height);
         if (greyIndices) {
             decoded.palette.resize(256);
             for (uint32_t i = 0; i < 256; ++i) decoded.palette[i] = i * 0x010101;
@@ -94,7 +94,7 @@ bool decodeInto(jpeg_decompress_struct& cinfo, ErrorManager& errors, const uint8
                                              cinfo.colormap[2][i];
         }
     } else {
-        decoded.allocate(standin::machine::PixelFormat::bgr24(), width, height);
+        decoded.allocate(machine::PixelFormat::bgr24(), width, height);
     }
 
     while (cinfo.output_scanline < cinfo.output_height) {
@@ -115,7 +115,7 @@ bool decodeInto(jpeg_decompress_struct& cinfo, ErrorManager& errors, const uint8
 
 } // namespace
 
-bool decodeJpeg(const uint8_t* data, size_t size, JpegOutput output, standin::machine::Image& image,
+bool decodeJpeg(const uint8_t* data, size_t size, JpegOutput output, machine::Image& image,
                 std::string& error) {
     if (size == 0) {
         error = "the file is empty";
@@ -133,7 +133,7 @@ bool decodeJpeg(const uint8_t* data, size_t size, JpegOutput output, standin::ma
     // Memory libjpeg may take for its own work (progressive coefficients, quantizer tables).
     cinfo.mem->max_memory_to_use = 512L << 20;
 
-    standin::machine::Image decoded;
+    machine::Image decoded;
     const bool ok = decodeInto(cinfo, errors, data, size, output, decoded, error);
     jpeg_destroy_decompress(&cinfo);
     if (ok) image = std::move(decoded);

@@ -20,7 +20,7 @@ constexpr int64_t kJpegMaxPixels = int64_t(1) << 26;
 
 // Decodes size bytes at data. On failure returns false with a readable reason in error and
 // leaves image as it was.
-bool decodeJpeg(const uint8_t* data, size_t size, JpegOutput output, standin::machine::Image& image,
+bool decodeJpeg(const uint8_t* data, size_t size, JpegOutput output, machine::Image& image,
                 std::string& error);
 
 } // namespace standin::vcl

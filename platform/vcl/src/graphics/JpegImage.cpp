@@ -28,9 +28,9 @@ void readDesktopDepth() {
     ReleaseDC(nullptr, screen);
 }
 
-const standin::kernel32::StartupRegistration g_readDepthAtStart(readDesktopDepth);
+const kernel32::StartupRegistration g_readDepthAtStart(readDesktopDepth);
 [[maybe_unused]] const bool g_resetHooked = [] {
-    standin::machine::Machine::onReset([] { g_desktopDepth.reset(); });
+    machine::Machine::onReset([] { g_desktopDepth.reset(); });
     return true;
 }();
 
@@ -68,7 +68,7 @@ void TJPEGImage::SetPixelFormat(TJPEGPixelFormat Value) {
 }
 
 void TJPEGImage::decode(std::vector<uint8_t> data) {
-    standin::machine::Image image;
+    machine::Image image;
     std::string error;
     const JpegOutput output = FPixelFormat == jf8Bit ? JpegOutput::Palette256 : JpegOutput::Rgb24;
     if (!decodeJpeg(data.data(), data.size(), output, image, error))

@@ -27,8 +27,8 @@ DWORD shareOf(uint16_t Mode) {
     }
 }
 
-constexpr standin::kernel32::FileFaults kOpenFaults{"FileOpen", "FileWrite"};
-constexpr standin::kernel32::FileFaults kCreateFaults{"FileCreate", "FileWrite"};
+constexpr kernel32::FileFaults kOpenFaults{"FileOpen", "FileWrite"};
+constexpr kernel32::FileFaults kCreateFaults{"FileCreate", "FileWrite"};
 
 } // namespace
 
@@ -38,14 +38,13 @@ int FileOpen(std::string_view FileName, uint16_t Mode) {
     const DWORD desired = access == fmOpenRead    ? GENERIC_READ
                           : access == fmOpenWrite ? GENERIC_WRITE
                                                   : GENERIC_READ | GENERIC_WRITE;
-    return handleOf(standin::kernel32::openFile(std::string(FileName).c_str(), desired,
-                                                shareOf(Mode), OPEN_EXISTING, kOpenFaults));
+    return handleOf(kernel32::openFile(std::string(FileName).c_str(), desired, shareOf(Mode),
+                                       OPEN_EXISTING, kOpenFaults));
 }
 
 int FileCreate(std::string_view FileName) {
-    return handleOf(standin::kernel32::openFile(std::string(FileName).c_str(),
-                                                GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS,
-                                                kCreateFaults));
+    return handleOf(kernel32::openFile(std::string(FileName).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                       0, CREATE_ALWAYS, kCreateFaults));
 }
 
 int FileRead(int Handle, void* Buffer, int Count) {
@@ -112,7 +111,7 @@ std::string ChangeFileExt(std::string_view FileName, std::string_view Extension)
 }
 
 std::string ParamStr(int Index) {
-    return Index == 0 ? standin::kernel32::programWindowsPath() : std::string();
+    return Index == 0 ? kernel32::programWindowsPath() : std::string();
 }
 
 } // namespace standin::vcl

@@ -12,7 +12,7 @@ namespace standin::d3d::raster {
 class ColourCodec {
 public:
     // The codec of a format, built once per format and kept.
-    static const ColourCodec& of(const standin::machine::PixelFormat& format);
+    static const ColourCodec& of(const machine::PixelFormat& format);
 
     uint32_t toArgb(uint32_t raw) const {
         const uint32_t a = opaque_ ? 0xFF : channel(0, raw);
@@ -22,14 +22,14 @@ public:
         return pack_[0][a] | pack_[1][r] | pack_[2][g] | pack_[3][b];
     }
 
-    const standin::machine::PixelFormat& format() const { return format_; }
+    const machine::PixelFormat& format() const { return format_; }
 
 private:
-    explicit ColourCodec(const standin::machine::PixelFormat& format);
+    explicit ColourCodec(const machine::PixelFormat& format);
 
     uint32_t channel(int i, uint32_t raw) const { return widen_[i][(raw >> shift_[i]) & mask_[i]]; }
 
-    standin::machine::PixelFormat format_;
+    machine::PixelFormat format_;
     bool opaque_;
     int shift_[4]; // alpha, red, green, blue
     uint32_t mask_[4];

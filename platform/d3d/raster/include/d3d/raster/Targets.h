@@ -34,7 +34,7 @@ private:
 
 // Where pixels go: 8-bit targets need the palette match, 16, 24 and 32 bits are direct colour.
 struct RenderTarget {
-    standin::machine::PixelBuffer pixels;
+    machine::PixelBuffer pixels;
     const PaletteMatch* palette = nullptr;
 
     bool usable() const;

@@ -17,7 +17,7 @@ struct ColourKey {
 // alpha entries), 16- and 32-bit texels are direct colour under the format's masks; a format
 // without an alpha mask is opaque.
 struct TextureView {
-    standin::machine::PixelBuffer texels;
+    machine::PixelBuffer texels;
     const std::array<uint32_t, 256>* palette = nullptr;
     std::optional<ColourKey> colourKey;
 
@@ -49,7 +49,7 @@ private:
     int wrapX(int x) const;
     int wrapY(int y) const;
 
-    standin::machine::PixelBuffer texels_;
+    machine::PixelBuffer texels_;
     const std::array<uint32_t, 256>* palette_;
     const ColourCodec* codec_; // direct colour; null for palette indices
     TextureFilter filter_;

@@ -46,17 +46,17 @@ public:
     // sampling follows the whole rectangles, so clipped pieces of one blit fit seamlessly).
     // Returns the number of source bytes read: the distinct source pixels the written
     // destination pixels show, times the bytes of a pixel.
-    virtual int64_t blit(const standin::machine::PixelBuffer& dest, const RECT& destRect,
-                         const standin::machine::PixelBuffer& source, const RECT& sourceRect,
+    virtual int64_t blit(const machine::PixelBuffer& dest, const RECT& destRect,
+                         const machine::PixelBuffer& source, const RECT& sourceRect,
                          const Effects& effects, const RECT& clip) const = 0;
-    int64_t blit(const standin::machine::PixelBuffer& dest, const RECT& destRect,
-                 const standin::machine::PixelBuffer& source, const RECT& sourceRect,
+    int64_t blit(const machine::PixelBuffer& dest, const RECT& destRect,
+                 const machine::PixelBuffer& source, const RECT& sourceRect,
                  const Effects& effects = {}) const {
         return blit(dest, destRect, source, sourceRect, effects, destRect);
     }
 
     // Sets every pixel of rect to raw, cut to the pixel's width.
-    virtual void fill(const standin::machine::PixelBuffer& dest, const RECT& rect, uint32_t raw) const = 0;
+    virtual void fill(const machine::PixelBuffer& dest, const RECT& rect, uint32_t raw) const = 0;
 };
 
 // The fastest blitter this processor runs, chosen on first use.
