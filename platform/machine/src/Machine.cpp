@@ -10,11 +10,6 @@ namespace {
 
 Machine* g_machine = nullptr;
 
-std::vector<std::function<void()>>& resetHooks() {
-    static auto* hooks = new std::vector<std::function<void()>>;
-    return *hooks;
-}
-
 std::string env(const char* name) {
     const char* v = std::getenv(name);
     return v ? v : "";
@@ -79,7 +74,6 @@ Machine& Machine::reset(Profile profile) {
     static auto* retired = new std::vector<Machine*>;
     if (g_machine) retired->push_back(g_machine);
     g_machine = new Machine(std::move(profile));
-    for (const auto& hook : resetHooks()) hook();
     return *g_machine;
 }
 
@@ -94,10 +88,6 @@ Machine& Machine::resetForTest() {
         throw ScriptError("run ended with " + std::to_string(code) + ": " + std::string(why));
     });
     return m;
-}
-
-void Machine::onReset(std::function<void()> hook) {
-    resetHooks().push_back(std::move(hook));
 }
 
 std::optional<int32_t> Machine::takeFault(std::string_view op, std::string_view args) {
