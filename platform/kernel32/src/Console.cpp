@@ -61,5 +61,5 @@ bool standardInputWaiting() {
 int _kbhit() {
     standin::machine::Machine& m = standin::machine::Machine::current();
     m.poll();
-    return !m.consoleKeys().empty() || standardInputWaiting() ? 1 : 0;
+    return !m.automation().consoleKeys().empty() || standardInputWaiting() ? 1 : 0;
 }

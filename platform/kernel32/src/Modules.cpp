@@ -133,8 +133,8 @@ ImportDeclaration::ImportDeclaration(std::initializer_list<std::string_view> mod
 void loadDeclaredImports() {
     for (const std::string& name : registry().imports)
         if (!LoadLibraryA(name.c_str()))
-            machine::Machine::current().terminate(2, "the program needs " + name +
-                                                         ", which this platform lacks");
+            machine::Machine::current().automation().terminate(
+                2, "the program needs " + name + ", which this platform lacks");
 }
 
 StartupRegistration::StartupRegistration(void (*start)()) {

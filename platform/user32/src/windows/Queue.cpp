@@ -173,7 +173,7 @@ machine::StepRegistration g_queryEndSession("query-end-session", [](machine::Mac
             break;
         }
     for (Window* w : windows) wm.send(w, WM_ENDSESSION, agreed ? TRUE : FALSE, 0);
-    if (agreed) m.terminate(0, "the session ended");
+    if (agreed) m.automation().terminate(0, "the session ended");
     return machine::StepResult::Done;
 });
 
@@ -211,7 +211,7 @@ BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
             if (lpMsg) *lpMsg = msg;
             return msg.message != WM_QUIT;
         }
-        if (!m.idle(wm.nextTimerDueUs())) m.stall("GetMessageA");
+        if (!m.idle(wm.nextTimerDueUs())) m.automation().stall("GetMessageA");
     }
 }
 
@@ -221,7 +221,7 @@ BOOL WINAPI WaitMessage() {
     for (;;) {
         m.poll();
         if (!wm.idle()) return TRUE;
-        if (!m.idle(wm.nextTimerDueUs())) m.stall("WaitMessage");
+        if (!m.idle(wm.nextTimerDueUs())) m.automation().stall("WaitMessage");
     }
 }
 
