@@ -1,6 +1,7 @@
 #include "MdaMonitor.h"
 #include "mda.h"
 #include "mda/MdaText.h"
+#include "mda/Startup.h"
 
 #include <machine/Machine.h>
 
@@ -44,7 +45,7 @@ uint16_t* mapTextMemory() {
 }
 
 // dump mda <file.txt>: writes the display as 25 lines of text.
-standin::machine::StepRegistration g_dumpMda("dump mda", [](standin::machine::Machine&,
+constexpr standin::machine::Step g_dumpMda("dump mda", [](standin::machine::Machine&,
                                                    const standin::machine::ScriptLine& line,
                                                    standin::machine::StepState&) {
     if (line.words.size() != 3) throw standin::machine::ScriptError("dump mda takes a file name");
@@ -58,6 +59,10 @@ standin::machine::StepRegistration g_dumpMda("dump mda", [](standin::machine::Ma
 });
 
 } // namespace
+
+void standin::mda::start() {
+    machine::registerSteps({g_dumpMda});
+}
 
 uint16_t* MdaTextMemory() {
     static uint16_t* const cells = [] {

@@ -123,7 +123,8 @@ public:
     void setExitHandler(std::function<void(int, std::string_view)> handler) {
         exitHandler_ = std::move(handler);
     }
-    // What a failed run leaves behind for a person to look at (display dumps and the like).
+    // What a failed run leaves behind for a person to look at (display dumps and the like),
+    // added by the start-up of the library that makes it.
     using FailureDump = std::function<void(Machine&, const std::string& stem)>;
     static void addFailureDump(FailureDump dump) { failureDumps().push_back(std::move(dump)); }
 
@@ -170,13 +171,6 @@ private:
     int64_t maxMs_ = 0;
     int64_t maxRealMs_ = 0;
     std::chrono::steady_clock::time_point realStart_;
-};
-
-// Registers a failure dump at static initialization, in the file of the facility that makes it.
-struct FailureDumpRegistration {
-    explicit FailureDumpRegistration(Machine::FailureDump dump) {
-        Machine::addFailureDump(std::move(dump));
-    }
 };
 
 } // namespace standin::machine
