@@ -2,7 +2,8 @@
 // The console reporter that also keeps the time per iteration of every repetition of every
 // benchmark for a summary. The figure is the median processor time of the repetitions: processor
 // time leaves out the waits for a processor on a machine shared with other work, and the median
-// is steady against the odd disturbed repetition.
+// is steady against the odd disturbed repetition. A benchmark that measures waits (UseRealTime,
+// such as flips that wait for the vertical blank) is recorded by its real time instead.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,7 +22,9 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                repetitions_[run.benchmark_name()].push_back(run.GetAdjustedCPUTime());
+                repetitions_[run.benchmark_name()].push_back(run.run_name.time_type == "real_time"
+                                                                 ? run.GetAdjustedRealTime()
+                                                                 : run.GetAdjustedCPUTime());
         ConsoleReporter::ReportRuns(runs);
     }
 

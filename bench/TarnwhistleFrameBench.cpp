@@ -78,10 +78,11 @@ std::string copyName(int Mode) {
 }
 
 // The flip methods' modes: the smallest frame and the largest that fits in one refresh; a flip
-// waits for the vertical blank, so a fixed count of frames keeps these short.
+// waits for the vertical blank, so a fixed count of frames keeps these short, and the time that
+// counts is the real time (the wait uses no processor).
 const int kFlipModes[] = {0, 9};
 constexpr int kFlipFrames = 60;
-const std::string kFlipIterations = "/iterations:" + std::to_string(kFlipFrames);
+const std::string kFlipIterations = "/iterations:" + std::to_string(kFlipFrames) + "/real_time";
 std::string flipName(int Test, int Mode) {
     return std::string(Test == 2 ? "Flip/Double/" : "Flip/Triple/") + DisplayModes[size_t(Mode)].Name;
 }
@@ -132,7 +133,7 @@ int main(int argc, char** argv) {
         for (int mode : kFlipModes)
             benchmark::RegisterBenchmark(flipName(test, mode).c_str(), [test, mode](benchmark::State& state) {
                 frames(state, test, mode, false);
-            })->Unit(benchmark::kMicrosecond)->Iterations(kFlipFrames);
+            })->Unit(benchmark::kMicrosecond)->Iterations(kFlipFrames)->UseRealTime();
     printSummary(RunRecordedBenchmarks());
     // As the program ends: the forms newest first, then the libraries.
     delete AboutFrm;
