@@ -1,8 +1,7 @@
 #include <gdi/DisplayDump.h>
 
-#include <gdi/Startup.h>
-
 #include <gdi/BmpCodec.h>
+#include <gdi/Startup.h>
 
 #include <machine/Machine.h>
 
@@ -58,7 +57,7 @@ void dumpScreenOfFailedRun(machine::Machine& m, const std::string& stem) {
 
 void start() {
     machine::registerSteps({g_dumpScreen});
-    machine::Machine::addFailureDump(dumpScreenOfFailedRun);
+    machine::Automation::addFailureDump(dumpScreenOfFailedRun);
 }
 
 } // namespace standin::gdi

@@ -146,8 +146,8 @@ void declareImports(std::initializer_list<std::string_view> modules) {
 void loadDeclaredImports() {
     for (const std::string& name : registry().imports)
         if (!LoadLibraryA(name.c_str()))
-            machine::Machine::current().terminate(2, "the program needs " + name +
-                                                         ", which this platform lacks");
+            machine::Machine::current().automation().terminate(
+                2, "the program needs " + name + ", which this platform lacks");
 }
 
 void addProgramStartup(void (*start)()) {

@@ -150,7 +150,8 @@ void applyProcessProfile() {
     const machine::Profile& profile = machine::Machine::current().profile();
     const std::string cwd = profile.text("process.cwd");
     if (!cwd.empty() && chdir(cwd.c_str()) != 0)
-        machine::Machine::current().terminate(2, "process.cwd " + cwd + " does not exist");
+        machine::Machine::current().automation().terminate(2, "process.cwd " + cwd +
+                                                                  " does not exist");
     for (const std::string& key : profile.keysWithPrefix("env.")) {
         const std::string name = key.substr(4);
         const std::string value = profile.text(key);

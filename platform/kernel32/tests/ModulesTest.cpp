@@ -65,7 +65,7 @@ TEST_F(Modules, AFileNamedLikeAModuleIsNeverLoaded) {
 
 TEST_F(Modules, InjectedFaultsRemoveModulesHideExportsAndUnloadThem) {
     standin::machine::Machine& m = standin::machine::Machine::resetForTest();
-    m.script().loadText("hide-export probe.dll ProbeCreate\nunload-module probe\n");
+    m.automation().script().loadText("hide-export probe.dll ProbeCreate\nunload-module probe\n");
     const HMODULE h = LoadLibraryA("probe.dll");
     m.poll();
     EXPECT_EQ(GetProcAddress(h, "ProbeCreate"), nullptr);

@@ -25,8 +25,8 @@ void cancelUnanswered(HWND dialog) {
     machine::Machine& m = machine::Machine::current();
     const std::string name = dialogName(dialog);
     if (m.profile().text("automation.unanswered") == "fail")
-        m.terminate(machine::Machine::kExitScriptFailed,
-                    "the dialog " + name + " was not answered");
+        m.automation().terminate(machine::Automation::kExitScriptFailed,
+                                 "the dialog " + name + " was not answered");
     m.record("dialog", "unanswered " + name + " cancel");
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));

@@ -209,7 +209,7 @@ int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     standin::user32::ModalHooks hooks;
     // An answer of the script presses its button.
     hooks.turn = [&](HWND d) {
-        auto& answers = m.answers("box");
+        auto& answers = m.automation().answers("box");
         if (answers.empty()) return false;
         const std::vector<std::string> answer = std::move(answers.front());
         answers.pop_front();
@@ -217,12 +217,13 @@ int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
         for (const Button& b : box.buttons)
             if (sameWord(answer[0], b.name)) chosen = &b;
         if (!chosen)
-            m.terminate(standin::machine::Machine::kExitScriptFailed,
-                        "the message box " + standin::machine::quoted(text) + " has no button " + answer[0]);
+            m.automation().terminate(standin::machine::Automation::kExitScriptFailed,
+                                     "the message box " + standin::machine::quoted(text) +
+                                         " has no button " + answer[0]);
         if (answer.size() > 1 && text.find(answer[1]) == std::string::npos)
-            m.terminate(standin::machine::Machine::kExitScriptFailed, "the message box shows " +
-                                                                 standin::machine::quoted(text) + ", not " +
-                                                                 standin::machine::quoted(answer[1]));
+            m.automation().terminate(standin::machine::Automation::kExitScriptFailed,
+                                     "the message box shows " + standin::machine::quoted(text) +
+                                         ", not " + standin::machine::quoted(answer[1]));
         box.chosen = chosen;
         box.how = "answered";
         EndDialog(d, chosen->id);
@@ -230,8 +231,9 @@ int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     };
     hooks.unanswered = [&](HWND d) {
         if (m.profile().text("automation.unanswered") == "fail")
-            m.terminate(standin::machine::Machine::kExitScriptFailed,
-                        "a message box was not answered: " + standin::machine::quoted(text));
+            m.automation().terminate(standin::machine::Automation::kExitScriptFailed,
+                                     "a message box was not answered: " +
+                                         standin::machine::quoted(text));
         box.chosen = &defaultButton;
         box.how = "unanswered";
         EndDialog(d, defaultButton.id);

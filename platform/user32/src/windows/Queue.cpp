@@ -174,7 +174,7 @@ constexpr machine::Step g_queryEndSession("query-end-session", [](machine::Machi
             break;
         }
     for (Window* w : windows) wm.send(w, WM_ENDSESSION, agreed ? TRUE : FALSE, 0);
-    if (agreed) m.terminate(0, "the session ended");
+    if (agreed) m.automation().terminate(0, "the session ended");
     return machine::StepResult::Done;
 });
 
@@ -214,7 +214,7 @@ BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
             if (lpMsg) *lpMsg = msg;
             return msg.message != WM_QUIT;
         }
-        if (!m.idle(wm.nextTimerDueUs())) m.stall("GetMessageA");
+        if (!m.idle(wm.nextTimerDueUs())) m.automation().stall("GetMessageA");
     }
 }
 
@@ -224,7 +224,7 @@ BOOL WINAPI WaitMessage() {
     for (;;) {
         m.poll();
         if (!wm.idle()) return TRUE;
-        if (!m.idle(wm.nextTimerDueUs())) m.stall("WaitMessage");
+        if (!m.idle(wm.nextTimerDueUs())) m.automation().stall("WaitMessage");
     }
 }
 
