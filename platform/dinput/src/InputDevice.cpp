@@ -253,7 +253,7 @@ standin::dinput::InputDeviceKind deviceNamed(const std::string& name) {
 }
 
 // input-lost keyboard|mouse
-standin::machine::StepRegistration g_inputLost("input-lost",
+constexpr standin::machine::Step g_inputLost("input-lost",
                                       [](standin::machine::Machine&, const standin::machine::ScriptLine& line,
                                          standin::machine::StepState&) {
                                           line.expectWords(2, "input-lost keyboard|mouse");
@@ -262,7 +262,7 @@ standin::machine::StepRegistration g_inputLost("input-lost",
                                       });
 
 // refuse-acquire keyboard|mouse [count]
-standin::machine::StepRegistration g_refuseAcquire("refuse-acquire", [](standin::machine::Machine&,
+constexpr standin::machine::Step g_refuseAcquire("refuse-acquire", [](standin::machine::Machine&,
                                                                const standin::machine::ScriptLine& line,
                                                                standin::machine::StepState&) {
     if (line.words.size() != 2 && line.words.size() != 3)
@@ -273,3 +273,7 @@ standin::machine::StepRegistration g_refuseAcquire("refuse-acquire", [](standin:
 });
 
 } // namespace
+
+void standin::dinput::registerInputDeviceSteps() {
+    machine::registerSteps({g_inputLost, g_refuseAcquire});
+}

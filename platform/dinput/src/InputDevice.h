@@ -72,4 +72,7 @@ private:
     machine::Input::Motion motion_; // counts since this device's last read
 };
 
+// The script's injected input faults (dinput's start-up).
+void registerInputDeviceSteps();
+
 } // namespace standin::dinput

@@ -1,6 +1,9 @@
 // The module registry behind LoadLibraryA and GetProcAddress. Modules are the platform's own,
-// registered by the layers that implement them; a name is never looked for on disk, so a file
-// named like a module beside the program or in the current directory is never loaded.
+// registered by the start-ups of the layers that implement them; a name is never looked for on
+// disk, so a file named like a module beside the program or in the current directory is never
+// loaded.
+
+#include "Registrations.h"
 
 #include <machine/Machine.h>
 #include <machine/PerMachine.h>
@@ -79,7 +82,7 @@ Registry& registry() {
 
 void logLibrary(const char* what, const Module& m) {
     standin::machine::Machine::current().record("library", std::string(what) + " " + m.name + " " +
-                                                      std::to_string(run(m).loads));
+                                                               std::to_string(run(m).loads));
 }
 
 Module& scriptModule(const standin::machine::ScriptLine& line) {
@@ -88,31 +91,38 @@ Module& scriptModule(const standin::machine::ScriptLine& line) {
     return *m;
 }
 
-standin::machine::StepRegistration g_removeLibrary("remove-library",
-                                          [](standin::machine::Machine&, const standin::machine::ScriptLine& line,
-                                             standin::machine::StepState&) {
-                                              line.expectWords(2, "remove-library <module>");
-                                              run(scriptModule(line)).removed = true;
-                                              return standin::machine::StepResult::Done;
-                                          });
-standin::machine::StepRegistration g_hideExport("hide-export",
-                                       [](standin::machine::Machine&, const standin::machine::ScriptLine& line,
-                                          standin::machine::StepState&) {
-                                           line.expectWords(3, "hide-export <module> <function>");
-                                           run(scriptModule(line)).hidden.push_back(line.words[2]);
-                                           return standin::machine::StepResult::Done;
-                                       });
-standin::machine::StepRegistration g_unloadModule("unload-module",
-                                         [](standin::machine::Machine&, const standin::machine::ScriptLine& line,
-                                            standin::machine::StepState&) {
-                                             line.expectWords(2, "unload-module <module>");
-                                             run(scriptModule(line)).unloaded = true;
-                                             return standin::machine::StepResult::Done;
-                                         });
+constexpr standin::machine::Step g_removeLibrary("remove-library",
+                                                 [](standin::machine::Machine&,
+                                                    const standin::machine::ScriptLine& line,
+                                                    standin::machine::StepState&) {
+                                                     line.expectWords(2, "remove-library <module>");
+                                                     run(scriptModule(line)).removed = true;
+                                                     return standin::machine::StepResult::Done;
+                                                 });
+constexpr standin::machine::Step
+    g_hideExport("hide-export",
+                 [](standin::machine::Machine&, const standin::machine::ScriptLine& line,
+                    standin::machine::StepState&) {
+                     line.expectWords(3, "hide-export <module> <function>");
+                     run(scriptModule(line)).hidden.push_back(line.words[2]);
+                     return standin::machine::StepResult::Done;
+                 });
+constexpr standin::machine::Step g_unloadModule("unload-module",
+                                                [](standin::machine::Machine&,
+                                                   const standin::machine::ScriptLine& line,
+                                                   standin::machine::StepState&) {
+                                                    line.expectWords(2, "unload-module <module>");
+                                                    run(scriptModule(line)).unloaded = true;
+                                                    return standin::machine::StepResult::Done;
+                                                });
 
 } // namespace
 
 namespace standin::kernel32 {
+
+void registerModuleSteps() {
+    machine::registerSteps({g_removeLibrary, g_hideExport, g_unloadModule});
+}
 
 void registerModule(std::string_view name, std::vector<ModuleExport> exports) {
     Registry& r = registry();
@@ -126,8 +136,11 @@ void registerModule(std::string_view name, std::vector<ModuleExport> exports) {
     r.modules.push_back(std::move(m));
 }
 
-ImportDeclaration::ImportDeclaration(std::initializer_list<std::string_view> modules) {
-    for (std::string_view name : modules) registry().imports.push_back(canonicalName(name));
+void declareImports(std::initializer_list<std::string_view> modules) {
+    std::vector<std::string>& imports = registry().imports;
+    for (std::string_view name : modules)
+        if (std::find(imports.begin(), imports.end(), canonicalName(name)) == imports.end())
+            imports.push_back(canonicalName(name));
 }
 
 void loadDeclaredImports() {
@@ -137,11 +150,11 @@ void loadDeclaredImports() {
                 2, "the program needs " + name + ", which this platform lacks");
 }
 
-StartupRegistration::StartupRegistration(void (*start)()) {
+void addProgramStartup(void (*start)()) {
     registry().startups.push_back(start);
 }
 
-void startLibraries() {
+void runProgramStartups() {
     for (void (*start)() : registry().startups) start();
 }
 
@@ -205,8 +218,8 @@ FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
         return nullptr;
     }
     const std::vector<std::string>& hiddenExports = run(*m).hidden;
-    const bool hidden = std::find(hiddenExports.begin(), hiddenExports.end(), lpProcName) !=
-                        hiddenExports.end();
+    const bool hidden =
+        std::find(hiddenExports.begin(), hiddenExports.end(), lpProcName) != hiddenExports.end();
     for (const auto& e : m->exports)
         if (!hidden && std::strcmp(e.name, lpProcName) == 0)
             return reinterpret_cast<FARPROC>(e.address);

@@ -1,4 +1,5 @@
 #include "Drives.h"
+#include "Registrations.h"
 
 #include <machine/Machine.h>
 #include <kernel32/Paths.h>
@@ -164,7 +165,7 @@ void applyProcessProfile() {
 namespace {
 
 // wait file "<path>": a file exists at the Windows path (the program has written it).
-machine::StepRegistration g_waitFile("wait file", [](machine::Machine&,
+constexpr machine::Step g_waitFile("wait file", [](machine::Machine&,
                                                      const machine::ScriptLine& line,
                                                      machine::StepState&) {
     line.expectWords(3, "wait file \"<path>\"");
@@ -173,6 +174,10 @@ machine::StepRegistration g_waitFile("wait file", [](machine::Machine&,
 });
 
 } // namespace
+
+void registerPathSteps() {
+    machine::registerSteps({g_waitFile});
+}
 
 } // namespace standin::kernel32
 

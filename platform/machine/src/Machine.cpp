@@ -1,6 +1,7 @@
 #include "machine/Machine.h"
 
 #include "Environment.h"
+#include "machine/Startup.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,6 +12,14 @@ namespace standin::machine {
 namespace {
 
 Machine* g_machine = nullptr;
+
+// The libraries start once a process, before its first machine is made.
+void startLibrariesOnce() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    startLinkedLibraries();
+}
 
 std::vector<std::function<void()>>& resetHooks() {
     static auto* hooks = new std::vector<std::function<void()>>;
@@ -55,14 +64,17 @@ Machine::Machine(Profile profile)
 }
 
 Machine& Machine::current() {
-    if (!g_machine)
+    if (!g_machine) {
+        startLibrariesOnce();
         g_machine = fromEnvironment([](Profile p) { return new Machine(std::move(p)); });
+    }
     return *g_machine;
 }
 
 Machine& Machine::reset(Profile profile) {
     // The old machine is kept alive: objects of the last run may still point into it.
     static auto* retired = new std::vector<Machine*>;
+    startLibrariesOnce();
     if (g_machine) retired->push_back(g_machine);
     g_machine = new Machine(std::move(profile));
     for (const auto& hook : resetHooks()) hook();

@@ -48,6 +48,18 @@ TEST(Script, AFailingStepEndsTheRunNamingItsLine) {
     }
 }
 
+TEST(Script, AnExecutableHasTheStepsOfTheLibrariesItLinksAndNoOthers) {
+    Machine& m = Machine::resetForTest();
+    // The machine's own step: it waits for the program's window.
+    m.automation().script().loadText("key Escape down\n");
+    EXPECT_NO_THROW(m.poll());
+    for (const char* upper : {"wait window", "dump screen s.bmp", "remove-library ddraw.dll"}) {
+        Machine& fresh = Machine::resetForTest();
+        fresh.automation().script().loadText(upper);
+        EXPECT_THROW(fresh.poll(), ScriptError) << upper;
+    }
+}
+
 TEST(Script, AWaitThatNeverComesTrueTimesOut) {
     Machine& m = Machine::resetForTest();
     m.profile().set("automation.step_timeout_ms", "1000");

@@ -1,6 +1,7 @@
 #include "MdaMonitor.h"
 #include "mda.h"
 #include "mda/MdaText.h"
+#include "mda/Startup.h"
 
 #include <machine/Machine.h>
 
@@ -15,7 +16,7 @@ static_assert(standin::machine::MdaAdapter::kCells == kMdaCells &&
               "the programs see the adapter the machine has");
 
 // dump mda <file.txt>: writes the display as 25 lines of text.
-standin::machine::StepRegistration g_dumpMda("dump mda", [](standin::machine::Machine& m,
+constexpr standin::machine::Step g_dumpMda("dump mda", [](standin::machine::Machine& m,
                                                    const standin::machine::ScriptLine& line,
                                                    standin::machine::StepState&) {
     if (line.words.size() != 3) throw standin::machine::ScriptError("dump mda takes a file name");
@@ -29,6 +30,10 @@ standin::machine::StepRegistration g_dumpMda("dump mda", [](standin::machine::Ma
 });
 
 } // namespace
+
+void standin::mda::start() {
+    machine::registerSteps({g_dumpMda});
+}
 
 uint16_t* MdaTextMemory() {
     standin::machine::Machine& machine = standin::machine::Machine::current();

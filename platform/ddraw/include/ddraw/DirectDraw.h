@@ -90,7 +90,8 @@ public:
 };
 // Makes the extension for the object; null when this object does not offer the interface (a
 // texture interface of a surface that is no texture). name is the interface's name as fault
-// injection knows it ("IDirect3D3" for the fault "QueryInterface(IID_IDirect3D3)").
+// injection knows it ("IDirect3D3" for the fault "QueryInterface(IID_IDirect3D3)"). The layer
+// that offers the interface registers it from its start-up.
 using ObjectExtensionMaker = std::function<std::unique_ptr<Extension>(IDirectDraw4* object)>;
 using SurfaceExtensionMaker =
     std::function<std::unique_ptr<Extension>(IDirectDrawSurface4* surface)>;

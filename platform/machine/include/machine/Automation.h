@@ -55,7 +55,8 @@ public:
     void setExitHandler(std::function<void(int, std::string_view)> handler) {
         exitHandler_ = std::move(handler);
     }
-    // What a failed run leaves behind for a person to look at (display dumps and the like).
+    // What a failed run leaves behind for a person to look at (display dumps and the like),
+    // added by the start-up of the library that makes it.
     using FailureDump = std::function<void(Machine&, const std::string& stem)>;
     static void addFailureDump(FailureDump dump) { failureDumps().push_back(std::move(dump)); }
 

@@ -134,11 +134,4 @@ private:
     bool polling_ = false;
 };
 
-// Registers a failure dump at static initialization, in the file of the facility that makes it.
-struct FailureDumpRegistration {
-    explicit FailureDumpRegistration(Automation::FailureDump dump) {
-        Automation::addFailureDump(std::move(dump));
-    }
-};
-
 } // namespace standin::machine

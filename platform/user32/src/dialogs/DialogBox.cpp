@@ -93,7 +93,7 @@ namespace {
 
 // wait dialog <id|caption>: a dialog opened from that template (147 or #147), or with that
 // caption, is on the screen.
-machine::StepRegistration g_waitDialog("wait dialog",
+constexpr machine::Step g_waitDialog("wait dialog",
                                        [](machine::Machine&, const machine::ScriptLine& line,
                                           machine::StepState&) {
                                            line.expectWords(3, "wait dialog <id|caption>");
@@ -110,6 +110,10 @@ machine::StepRegistration g_waitDialog("wait dialog",
                                        });
 
 } // namespace
+
+void registerDialogSteps() {
+    machine::registerSteps({g_waitDialog});
+}
 
 } // namespace standin::user32
 

@@ -71,7 +71,7 @@ struct OpenBox {
 };
 
 // wait box ["text"]: a message box (whose text contains text) is on the screen.
-standin::machine::StepRegistration g_waitBox("wait box", [](standin::machine::Machine&,
+constexpr standin::machine::Step g_waitBox("wait box", [](standin::machine::Machine&,
                                                    const standin::machine::ScriptLine& line,
                                                    standin::machine::StepState&) {
     for (const auto& text : g_openBoxes)
@@ -185,6 +185,10 @@ standin::user32::DialogLayout boxLayout(HWND owner, const std::string& text, con
 }
 
 } // namespace
+
+void standin::user32::registerMessageBoxSteps() {
+    machine::registerSteps({g_waitBox});
+}
 
 int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     standin::machine::Machine& m = standin::machine::Machine::current();

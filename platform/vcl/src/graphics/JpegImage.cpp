@@ -2,6 +2,7 @@
 
 #include "vcl/Exceptions.h"
 #include "vcl/Jpeg.h"
+#include "vcl/Startup.h"
 
 #include <kernel32/Modules.h>
 #include <machine/Image.h>
@@ -28,14 +29,16 @@ void readDesktopDepth() {
     ReleaseDC(nullptr, screen);
 }
 
-const kernel32::StartupRegistration g_readDepthAtStart(readDesktopDepth);
-
 int desktopDepthAtStart() {
     if (!g_desktopDepth.get()) readDesktopDepth();
     return *g_desktopDepth.get();
 }
 
 } // namespace
+
+void start() {
+    kernel32::addProgramStartup(readDesktopDepth);
+}
 
 TJPEGImage::TJPEGImage() : FPixelFormat(desktopDepthAtStart() <= 8 ? jf8Bit : jf24Bit) {}
 
