@@ -32,7 +32,8 @@ std::string lower(const char* s) {
     return out;
 }
 
-// FreeType and the typeface files it has open, kept for the whole process.
+// FreeType and the typeface files it has open: files read from disk serve every machine, and are
+// kept for the whole process, as text is drawn while the program's statics are torn down.
 class Typefaces {
 public:
     static Typefaces& instance() {

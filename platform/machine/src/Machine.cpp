@@ -21,11 +21,6 @@ void startLibrariesOnce() {
     startLinkedLibraries();
 }
 
-std::vector<std::function<void()>>& resetHooks() {
-    static auto* hooks = new std::vector<std::function<void()>>;
-    return *hooks;
-}
-
 Clock::Mode clockMode(const Profile& profile) {
     const std::string mode = profile.text("clock.mode", "real");
     if (mode == "virtual") return Clock::Mode::Virtual;
@@ -77,7 +72,6 @@ Machine& Machine::reset(Profile profile) {
     startLibrariesOnce();
     if (g_machine) retired->push_back(g_machine);
     g_machine = new Machine(std::move(profile));
-    for (const auto& hook : resetHooks()) hook();
     return *g_machine;
 }
 
@@ -91,10 +85,6 @@ Machine& Machine::resetForTest() {
         throw ScriptError("run ended with " + std::to_string(code) + ": " + std::string(why));
     });
     return m;
-}
-
-void Machine::onReset(std::function<void()> hook) {
-    resetHooks().push_back(std::move(hook));
 }
 
 std::optional<int32_t> Machine::takeFault(std::string_view op, std::string_view args) {

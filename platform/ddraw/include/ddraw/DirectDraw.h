@@ -58,7 +58,7 @@ struct LiveObject {
     int id = 0;
     ULONG references = 0;
 };
-// Every DirectDraw object, surface, palette and clipper not yet destroyed.
+// Every DirectDraw object, surface, palette and clipper of the current machine not yet destroyed.
 std::vector<LiveObject> liveObjects();
 
 // The bytes of the clip list last given to SetClipList (empty after SetHWnd or none).

@@ -43,15 +43,12 @@ public:
     // The machine, made from the environment on first use: STANDIN_PROFILE, STANDIN_SET,
     // STANDIN_CLOCK, STANDIN_LOG, STANDIN_SCRIPT, STANDIN_MDA, STANDIN_MAX_MS, STANDIN_MAX_REAL_MS.
     static Machine& current();
-    // Replaces the machine by a fresh one built from profile (tests). Layers above that keep
-    // state of their own drop it through their onReset hooks.
+    // Replaces the machine by a fresh one built from profile (tests). What layers above keep for
+    // a machine (PerMachine) starts afresh with it.
     static Machine& reset(Profile profile);
     // reset() with the built-in defaults, the virtual clock, and a failed script step thrown as
     // ScriptError instead of ending the process.
     static Machine& resetForTest();
-
-    // Layers above register here once to forget their state when the machine is replaced.
-    static void onReset(std::function<void()> hook);
 
     Profile& profile() { return profile_; }
     Clock& clock() { return clock_; }
