@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 using namespace ddtest;
 using standin::ddraw::liveObjects;
@@ -19,6 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 int g_activationsHeard = 0;
+std::vector<LPVOID> g_blocksLeftBehind;
 
 // Uses a facility and leaves what it made behind; what it saw tells what the machine held.
 struct Facility {
@@ -57,7 +59,7 @@ const Facility kFacilities[] = {
     {"heap blocks",
      [] {
          const SIZE_T blocks = GetProcessHeapUse().blocks;
-         HeapAlloc(GetProcessHeap(), 0, 16);
+         g_blocksLeftBehind.push_back(HeapAlloc(GetProcessHeap(), 0, 16));
          return std::to_string(blocks) + " blocks";
      }},
     {"activation listeners",
@@ -86,6 +88,8 @@ protected:
         fs::create_directories(root);
     }
     void TearDown() override {
+        for (LPVOID block : g_blocksLeftBehind) HeapFree(GetProcessHeap(), 0, block);
+        g_blocksLeftBehind.clear();
         DirectDrawTest::TearDown();
         fs::remove_all(root);
     }

@@ -1,8 +1,7 @@
 #include "machine/Machine.h"
 
-#include "machine/Startup.h"
-
 #include "Environment.h"
+#include "machine/Startup.h"
 
 #include <algorithm>
 #include <cstdio>
