@@ -54,7 +54,7 @@ public:
     void loadText(std::string_view text);
 
     // verb is the first word, or the first two words ("wait ms") where steps share a first word.
-    // A step of this script only (tests); layers register theirs with registerStep below.
+    // A step of this script only (tests); layers register theirs with registerSteps below.
     void registerStep(std::string_view verb, StepHandler handler);
 
     // Carries out steps until one waits or the script ends. Throws ScriptError for a failed step.
@@ -81,7 +81,7 @@ private:
 // so a program has exactly the steps of the layers it links.
 struct Step {
     using Function = StepResult (*)(Machine&, const ScriptLine&, StepState&);
-    constexpr Step(std::string_view verb_, Function run_) : verb(verb_), run(run_) {}
+    constexpr Step(std::string_view name, Function function) : verb(name), run(function) {}
     std::string_view verb;
     Function run;
 };
