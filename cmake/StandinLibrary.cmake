@@ -1,9 +1,10 @@
 # standin_add_library(<name> [INTERFACE | OBJECT] [SOURCES <files...>]
-#                     [PUBLIC <targets...>] [PRIVATE <targets...>])
+#                     [PUBLIC <targets...>] [PRIVATE <targets...>] [START <function>])
 # One library of the platform or the programs: its include/ folder is what others see, its src/
-# folder stays private to it. An INTERFACE library is headers only.
+# folder stays private to it. An INTERFACE library is headers only. START names its start-up
+# (cmake/StandinStartups.cmake).
 function(standin_add_library name)
-    cmake_parse_arguments(ARG "INTERFACE;OBJECT" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
+    cmake_parse_arguments(ARG "INTERFACE;OBJECT" "START" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
     set(include ${CMAKE_CURRENT_SOURCE_DIR}/include)
     set(src ${CMAKE_CURRENT_SOURCE_DIR}/src)
     if(ARG_INTERFACE)
@@ -26,4 +27,7 @@ function(standin_add_library name)
         target_include_directories(${name} PRIVATE ${src})
     endif()
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+    if(ARG_START)
+        standin_library_start(${name} ${ARG_START})
+    endif()
 endfunction()

@@ -194,7 +194,7 @@ TEST_F(MainFormTest, TheLabelIsDrawnAfreshOnThePicture) {
 }
 
 TEST_F(MainFormTest, ACancelledSaveWritesNothing) {
-    machine->script().loadText("answer file cancel\n");
+    machine->automation().script().loadText("answer file cancel\n");
     runUntil([&] { return watcher.seen.size() >= 5; });
     const std::vector<std::string> before = memo();
     MainFrm->Save1Click(nullptr);

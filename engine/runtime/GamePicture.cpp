@@ -6,16 +6,6 @@
 
 using namespace standin::vcl;
 
-namespace {
-
-// Every screen registers the pictures made before it once its form has been read.
-const bool PictureRegistrationInstalled = [] {
-    TGameScreen::SetPictureRegistration(&RegisterGamePictures);
-    return true;
-}();
-
-} // namespace
-
 // Outlives program statics on purpose: a run ended by exit() still destroys the forms' pictures,
 // and each leaves this list as it goes.
 TList& GamePictureList() {

@@ -214,6 +214,6 @@ private:
 
 // Every live picture, in order of creation; a screen made after them registers them all.
 standin::vcl::TList& GamePictureList();
-// RegisterWithScreen for every picture of the list, first to last. Installed as the screens'
-// picture registration, which their Loaded calls.
+// RegisterWithScreen for every picture of the list, first to last. Installed by the runtime's
+// start-up as the screens' picture registration, which their Loaded calls.
 void RegisterGamePictures();

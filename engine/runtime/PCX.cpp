@@ -239,14 +239,6 @@ void TPCXBitmap::LoadFromStream(TStream* Stream) {
     Assign(bitmap.get());
 }
 
-namespace {
-
-// Pictures know ".pcx" files while the program runs.
-struct TPCXRegistration {
-    TPCXRegistration() {
-        TPicture::RegisterFileFormat("pcx", "PCX", TGraphicClass::Of<TPCXBitmap>());
-    }
-    ~TPCXRegistration() { TPicture::UnregisterGraphicClass(TGraphicClass::Of<TPCXBitmap>()); }
-} g_registration;
-
-} // namespace
+void RegisterPCXFormat() {
+    TPicture::RegisterFileFormat("pcx", "PCX", TGraphicClass::Of<TPCXBitmap>());
+}

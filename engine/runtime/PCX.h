@@ -74,3 +74,6 @@ private:
     std::array<uint8_t, 128> FHeader{};
     std::vector<std::vector<uint8_t>> FLines; // converted rows, in decoding order
 };
+
+// Pictures know ".pcx" files (the runtime's start-up).
+void RegisterPCXFormat();

@@ -29,11 +29,3 @@ void TPackedFilePicker::Edit() {
 void RegisterPackedFilePicker() {
     RegisterPropertyEditor<TFileSource, TPackedFilePicker>(TTypeKind::tkString, "");
 }
-
-namespace {
-
-struct TStartupRegistration {
-    TStartupRegistration() { RegisterPackedFilePicker(); }
-} startupRegistration;
-
-} // namespace

@@ -16,6 +16,6 @@ public:
     std::string GetValue() override { return GetStrValue(); }
 };
 
-// Makes TPackedFilePicker the editor of every string property of TFileSource. Done at start-up
-// by any program this unit is linked into.
+// Makes TPackedFilePicker the editor of every string property of TFileSource. The runtime's
+// start-up does this for every program that links it.
 void RegisterPackedFilePicker();

@@ -15,14 +15,11 @@
 #include "ViewerIds.h"
 #include "ViewerState.h"
 
-#include <kernel32/Modules.h>
 #include <windows.h>
 
 #include <new>
 
 namespace {
-
-const standin::kernel32::ImportDeclaration g_imports{"DDraw.dll", "DInput.dll"};
 
 const char kWindowClass[] = "Haltrix";
 

@@ -250,7 +250,7 @@ TEST_P(FatalStart, LeavesNothingAliveAndShowsItsBox) {
     const FatalCase& c = GetParam();
     if (*c.fault) machine->faults().failNext(c.fault, DDERR_GENERIC);
     if (*c.modes) machine->profile().set("display.modes", c.modes);
-    machine->answers("box").push_back({"OK"});
+    machine->automation().answers("box").push_back({"OK"});
     start(ScreenSetup().Wide(c.width));
     EXPECT_FALSE(screen->Initialized());
     EXPECT_EQ(liveCount(), 0);
@@ -290,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GameScreenTest, MissingLibraryIsReportedAndTheProgramGoesOn) {
     machine->faults().failNext("LoadLibrary", 126);
-    machine->answers("box").push_back({"OK"});
+    machine->automation().answers("box").push_back({"OK"});
     start();
     EXPECT_FALSE(screen->Initialized());
     const auto boxes = records("box");
@@ -304,7 +304,7 @@ TEST_F(GameScreenTest, MissingLibraryIsReportedAndTheProgramGoesOn) {
 TEST_F(GameScreenTest, BothBackBufferMemoriesRefusedFinalizesTheWindowedScreen) {
     start(ScreenSetup().Windowed());
     machine->faults().failNext("IDirectDraw2::CreateSurface", DDERR_OUTOFMEMORY, 2);
-    machine->answers("box").push_back({"OK"});
+    machine->automation().answers("box").push_back({"OK"});
     form->SetClientWidth(200);
     const auto boxes = records("box");
     ASSERT_EQ(boxes.size(), 1u);

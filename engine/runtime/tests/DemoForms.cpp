@@ -76,7 +76,7 @@ DemoRun RunDemo(const std::string& Script) {
     Application->CreateForm(run.Main);
     Application->CreateForm(run.Scene);
     run.Main->Mover = run.Scene->Ball1;
-    standin::machine::Machine::current().script().loadText(Script);
+    standin::machine::Machine::current().automation().script().loadText(Script);
     Application->Run();
     return run;
 }

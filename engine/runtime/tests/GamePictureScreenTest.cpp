@@ -199,7 +199,7 @@ TEST_F(GamePictureScreenTest, LostSurfaceIsRefilledThroughTheRestore) {
     auto p = picture();
     auto image = halves(8, 4);
     p->Picture()->Assign(image.get());
-    machine->script().loadText("lose-surfaces\n");
+    machine->automation().script().loadText("lose-surfaces\n");
     machine->poll();
     ASSERT_EQ(p->Surface()->Surface()->IsLost(), DDERR_SURFACELOST);
 

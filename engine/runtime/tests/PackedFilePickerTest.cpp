@@ -190,7 +190,7 @@ TEST_F(PackedFilePicker, EscapeCancelAndTheSystemMenuLeaveTheEntryAsItWas) {
 }
 
 TEST_F(PackedFilePicker, ASourceWithoutALibraryIsToldSoAndNothingElseHappens) {
-    machine->script().loadText("answer box OK\n");
+    machine->automation().script().loadText("answer box OK\n");
     source.SetFileLibrary(nullptr);
     source.SetFilename("mid.jpg");
     edit({&source}, [](TFileSelectFrm&) {});

@@ -18,7 +18,7 @@ public:
 // Runs the steps while the application takes its messages, then empties the queue.
 inline void RunScriptSteps(const std::string& Steps) {
     standin::machine::Machine& machine = standin::machine::Machine::current();
-    machine.script().loadText(Steps);
-    while (!machine.script().finished()) standin::vcl::Application->ProcessMessages();
+    machine.automation().script().loadText(Steps);
+    while (!machine.automation().script().finished()) standin::vcl::Application->ProcessMessages();
     standin::vcl::Application->ProcessMessages();
 }

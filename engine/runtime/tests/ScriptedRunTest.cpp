@@ -20,7 +20,7 @@ protected:
         GameScreenTest::SetUp();
         useProgramFolder();
         // "cheat-codes <code>...": the running engine's codes, reported to the recorder.
-        machine->script().registerStep(
+        machine->automation().script().registerStep(
             "cheat-codes",
             [this](standin::machine::Machine&, const standin::machine::ScriptLine& Line,
                    standin::machine::StepState&) {

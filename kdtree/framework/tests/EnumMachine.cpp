@@ -7,9 +7,6 @@
 
 namespace {
 
-// The program imports DirectDraw, as the viewer does.
-const standin::kernel32::ImportDeclaration g_Imports{"DDraw.dll"};
-
 // The text field of a box record: text="..." with escapes.
 std::string TextOf(const std::string& record) {
     const std::string start = " text=\"";
@@ -54,6 +51,7 @@ standin::machine::Machine& StartMachine(const ProfileKeys& keys) {
     m.profile().set("automation.unanswered", "default"); // boxes take their default button
     for (const auto& [key, value] : keys) m.profile().set(key, value);
     m.display().setMode(m.display().desktopMode()); // as if it had started with these keys
+    standin::kernel32::declareImports({"DDraw.dll"}); // as the viewer does
     standin::kernel32::loadDeclaredImports();
     return m;
 }

@@ -63,11 +63,11 @@ TEST(DeviceDialog, OkCommitsOnlyAChangeAndNeverAWindowThatCannotBe) {
             D3DEnum_Driver* const driverBefore = g_SelectedDriver;
             D3DEnum_Device* const deviceBefore = driverBefore->currentDevice;
             D3DEnum_Mode* const modeBefore = deviceBefore->currentMode;
-            machine.script().loadText("wait dialog 147\n" + row.steps + "click control \"" +
-                                      button + "\"\n");
+            machine.automation().script().loadText("wait dialog 147\n" + row.steps +
+                                                   "click control \"" + button + "\"\n");
             const bool ok = std::strcmp(button, "OK") == 0;
             EXPECT_EQ(D3DEnum_RunDeviceDialog(window, row.windowed), ok ? row.result : 2);
-            EXPECT_TRUE(machine.script().finished());
+            EXPECT_TRUE(machine.automation().script().finished());
             if (ok) {
                 row.check(modeBefore);
             } else {

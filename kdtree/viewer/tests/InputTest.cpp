@@ -38,9 +38,9 @@ protected:
         DestroyWindow(window);
     }
     void run(const std::string& script) {
-        machine->script().loadText(script.c_str());
+        machine->automation().script().loadText(script.c_str());
         machine->poll();
-        ASSERT_TRUE(machine->script().finished());
+        ASSERT_TRUE(machine->automation().script().finished());
     }
     static std::array<float, 6> fields() {
         const CameraInput& i = g_CameraInput;

@@ -339,7 +339,7 @@ BOOL run(OPENFILENAMEA* ofn, bool save) {
     }
     user32::ModalHooks hooks;
     hooks.turn = [&](HWND d) {
-        auto& answers = m.answers("file");
+        auto& answers = m.automation().answers("file");
         if (answers.empty()) return false;
         const std::vector<std::string> answer = std::move(answers.front());
         answers.pop_front();
@@ -354,7 +354,8 @@ BOOL run(OPENFILENAMEA* ofn, bool save) {
     };
     hooks.unanswered = [&](HWND d) {
         if (m.profile().text("automation.unanswered") == "fail")
-            m.terminate(machine::Machine::kExitScriptFailed, "a file dialog was not answered");
+            m.automation().terminate(machine::Automation::kExitScriptFailed,
+                                     "a file dialog was not answered");
         f.how = "unanswered";
         EndDialog(d, IDCANCEL);
     };

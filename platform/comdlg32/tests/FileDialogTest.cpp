@@ -152,7 +152,7 @@ TEST_F(FileDialogs, ARecordOfAnotherSizeOrABufferTooSmallIsRefused) {
 
 TEST_F(FileDialogs, TheDialogListsSubfoldersAndTheFilesOfItsFilter) {
     std::vector<std::vector<std::string>> listings;
-    machine->script().registerStep(
+    machine->automation().script().registerStep(
         "look", [&](standin::machine::Machine&, const standin::machine::ScriptLine&, standin::machine::StepState&) {
             const HWND list = GetDlgItem(FindWindowA(nullptr, "Open"), 1120);
             std::vector<std::string> items;

@@ -15,14 +15,14 @@ constexpr DWORD kMaxRects = 65536;
 } // namespace
 
 Clipper::Clipper(DirectDraw& owner)
-    : owner_(&owner), machine_(owner.machine()), id_(state().nextId++) {
-    state().clippers.push_back(this);
+    : owner_(&owner), machine_(owner.machine()), id_(state(owner.machine()).nextId++) {
+    state(machine_).clippers.push_back(this);
     owner.adopt(this);
 }
 
 Clipper::~Clipper() {
     if (owner_) owner_->disown(this);
-    forget(state().clippers, this);
+    forget(state(machine_).clippers, this);
 }
 
 Clipper* Clipper::from(IUnknown* object) {

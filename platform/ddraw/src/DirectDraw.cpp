@@ -47,10 +47,10 @@ void fillCaps(DDCAPS& caps, const Driver& driver, bool hardware, machine::Displa
 } // namespace
 
 DirectDraw::DirectDraw(machine::Machine& machine, const Driver& driver)
-    : machine_(machine), driver_(driver), id_(state().nextId++),
+    : machine_(machine), driver_(driver), id_(state(machine).nextId++),
       v1_(std::make_unique<DirectDrawV1>(*this)), v2_(std::make_unique<DirectDrawV2>(*this)),
       v4_(std::make_unique<DirectDrawV4>(*this)), modeAtLevel_(machine.display().mode()) {
-    state().objects.push_back(this);
+    state(machine).objects.push_back(this);
     watchMachine(machine);
 }
 
@@ -60,7 +60,7 @@ DirectDraw::~DirectDraw() {
     for (Surface* s : surfaces_) s->orphan();
     for (Palette* p : palettes_) p->orphan();
     for (Clipper* c : clippers_) c->orphan();
-    forget(state().objects, this);
+    forget(state(machine_).objects, this);
 }
 
 DirectDraw* DirectDraw::from(IUnknown* object) {

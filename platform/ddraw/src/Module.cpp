@@ -2,6 +2,7 @@
 #include "CallLog.h"
 #include "DirectDraw.h"
 #include "Drivers.h"
+#include "Registrations.h"
 #include <kernel32/Modules.h>
 
 #include <cstring>
@@ -43,13 +44,15 @@ HRESULT create(standin::machine::Machine& machine, GUID* guid, LPDIRECTDRAW* out
     return DDERR_INVALIDDIRECTDRAWGUID;
 }
 
-const standin::kernel32::ModuleRegistration
-    g_module("DDraw.dll",
-             {{"DirectDrawCreate", reinterpret_cast<void*>(&DirectDrawCreate)},
-              {"DirectDrawEnumerateA", reinterpret_cast<void*>(&DirectDrawEnumerateA)},
-              {"DirectDrawEnumerateExA", reinterpret_cast<void*>(&DirectDrawEnumerateExA)}});
-
 } // namespace
+
+void standin::ddraw::registerDirectDrawModule() {
+    kernel32::registerModule(
+        "DDraw.dll",
+        {{"DirectDrawCreate", reinterpret_cast<void*>(&DirectDrawCreate)},
+         {"DirectDrawEnumerateA", reinterpret_cast<void*>(&DirectDrawEnumerateA)},
+         {"DirectDrawEnumerateExA", reinterpret_cast<void*>(&DirectDrawEnumerateExA)}});
+}
 
 HRESULT WINAPI DirectDrawCreate(GUID* lpGUID, LPDIRECTDRAW* lplpDD, IUnknown* pUnkOuter) {
     static const std::string api = "DirectDrawCreate";

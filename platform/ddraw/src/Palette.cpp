@@ -15,15 +15,15 @@ bool rangeOk(DWORD start, DWORD count, const PALETTEENTRY* entries) {
 } // namespace
 
 Palette::Palette(DirectDraw& owner, DWORD flags, const PALETTEENTRY* entries)
-    : owner_(&owner), machine_(owner.machine()), id_(state().nextId++), flags_(flags) {
+    : owner_(&owner), machine_(owner.machine()), id_(state(owner.machine()).nextId++), flags_(flags) {
     std::copy(entries, entries + 256, entries_.begin());
-    state().palettes.push_back(this);
+    state(machine_).palettes.push_back(this);
     owner.adopt(this);
 }
 
 Palette::~Palette() {
     if (owner_) owner_->disown(this);
-    forget(state().palettes, this);
+    forget(state(machine_).palettes, this);
 }
 
 Palette* Palette::from(IUnknown* object) {

@@ -2,14 +2,10 @@
 
 #include "Storage.h"
 #include <gdi/SurfaceDC.h>
+#include <machine/PerMachine.h>
 
 namespace standin::ddraw {
 namespace {
-
-[[maybe_unused]] const bool g_resetHooked = [] {
-    machine::Machine::onReset([] { state() = State{}; });
-    return true;
-}();
 
 void loseSurfaces(machine::Machine& machine, machine::MachineEvent event) {
     using machine::MachineEvent;
@@ -17,8 +13,8 @@ void loseSurfaces(machine::Machine& machine, machine::MachineEvent event) {
     if (!all && event != MachineEvent::ModeChanged && event != MachineEvent::VideoSurfacesLost &&
         event != MachineEvent::DisplayTaken)
         return;
-    for (Storage* s : state().storages) {
-        if (&s->machine != &machine || (!all && s->kind == MemoryKind::System)) continue;
+    for (Storage* s : state(machine).storages) {
+        if (!all && s->kind == MemoryKind::System) continue;
         s->lost = true;
         // The framebuffer of the old mode is gone: a DC on it must not draw there any more.
         if (event == MachineEvent::ModeChanged && s->kind == MemoryKind::Framebuffer && s->dc &&
@@ -29,11 +25,16 @@ void loseSurfaces(machine::Machine& machine, machine::MachineEvent event) {
     }
 }
 
+machine::PerMachine<State> g_state;
+
 } // namespace
 
+State& state(const machine::Machine& machine) {
+    return g_state.of(machine);
+}
+
 State& state() {
-    static auto* s = new State;
-    return *s;
+    return g_state.get();
 }
 
 std::vector<InterfaceHook>& interfaceHooks() {
@@ -42,9 +43,9 @@ std::vector<InterfaceHook>& interfaceHooks() {
 }
 
 void watchMachine(machine::Machine& machine) {
-    static auto* watched = new std::vector<machine::Machine*>;
-    if (std::find(watched->begin(), watched->end(), &machine) != watched->end()) return;
-    watched->push_back(&machine);
+    State& machineState = state(machine);
+    if (machineState.watched) return;
+    machineState.watched = true;
     machine.addListener([&machine](machine::MachineEvent event) { loseSurfaces(machine, event); });
 }
 

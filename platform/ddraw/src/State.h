@@ -1,7 +1,7 @@
 #pragma once
-// What the DirectDraw layer keeps for the whole process: the live objects of the current
-// machine, their ids, the call log, the protocol-warning count, and the interfaces other layers
-// registered. A machine reset starts the lists afresh.
+// What the DirectDraw layer keeps for each machine: its live objects, their ids, the call log
+// and the protocol-warning count; and for the whole process the interfaces other layers
+// registered.
 #include <ddraw/DirectDraw.h>
 
 #include <machine/Machine.h>
@@ -39,8 +39,11 @@ struct State {
     // The wrong record size the call being made was refused for, for its record in the log.
     std::string wrongSize;
     uint64_t warnings = 0;
+    bool watched = false; // the machine's events reach its surfaces (watchMachine)
 };
 
+// The state of machine, and of the current machine.
+State& state(const machine::Machine& machine);
 State& state();
 // Interfaces added by other layers; they survive machine resets.
 std::vector<InterfaceHook>& interfaceHooks();
@@ -64,7 +67,7 @@ void* extensionInterface(REFIID iid, Maker InterfaceHook::*maker, Host* host,
 }
 
 // The machine's surfaces lose their memory when its display changes mode, is taken by another
-// program, or an injection says so; called once for every machine that makes a DirectDraw object.
+// program, or an injection says so; called for every DirectDraw object made.
 void watchMachine(machine::Machine& machine);
 
 template <class T> void forget(std::vector<T*>& list, T* item) {

@@ -11,7 +11,7 @@ Storage::Storage(machine::Machine& m)
     : machine(m), kind(MemoryKind::Framebuffer), mode(m.display().mode()), width(mode.width),
       height(mode.height), pitch(m.display().pitchOf(mode.width, mode.bitsPerPixel)),
       format(m.display().formatOf(mode.bitsPerPixel)) {
-    state().storages.push_back(this);
+    state(m).storages.push_back(this);
 }
 
 Storage::Storage(machine::Machine& m, MemoryKind memoryKind, int w, int h, int rowBytes,
@@ -19,11 +19,11 @@ Storage::Storage(machine::Machine& m, MemoryKind memoryKind, int w, int h, int r
     : machine(m), kind(memoryKind), mode{w, h, pixelFormat.bitsPerPixel}, width(w), height(h),
       pitch(rowBytes), format(pixelFormat), own(size_t(rowBytes) * size_t(h), 0),
       reservation(videoMemory) {
-    state().storages.push_back(this);
+    state(m).storages.push_back(this);
 }
 
 Storage::~Storage() {
-    forget(state().storages, this);
+    forget(state(machine).storages, this);
     machine::Display& display = machine.display();
     if (dc && !dcEnded) gdi::releaseSurfaceDC(dc);
     if (reservation) display.releaseVideoMemory(*reservation);

@@ -15,22 +15,22 @@ namespace standin::ddraw {
 
 Surface::Surface(DirectDraw& owner, const DDSCAPS2& caps, const DDPIXELFORMAT& pixelFormat,
                  DWORD textureStage, std::shared_ptr<Storage> storage)
-    : owner_(&owner), machine_(owner.machine()), id_(state().nextId++), references_(1), caps_(caps),
+    : owner_(&owner), machine_(owner.machine()), id_(state(owner.machine()).nextId++), references_(1), caps_(caps),
       pixelFormat_(pixelFormat), textureStage_(textureStage), storage_(std::move(storage)),
       v1_(std::make_unique<SurfaceV1>(*this)), v2_(std::make_unique<SurfaceV2>(*this)),
       v4_(std::make_unique<SurfaceV4>(*this)) {
-    state().surfaces.push_back(this);
+    state(machine_).surfaces.push_back(this);
     owner.adopt(this);
 }
 
 Surface::Surface(DirectDraw& owner, const DDSCAPS2& caps, std::shared_ptr<Chain> chain,
                  size_t index)
-    : owner_(&owner), machine_(owner.machine()), id_(state().nextId++),
+    : owner_(&owner), machine_(owner.machine()), id_(state(owner.machine()).nextId++),
       references_(index == 0 ? 1 : 0), caps_(caps),
       pixelFormat_(pixelFormatOf(chain->buffers[index]->format)), chain_(std::move(chain)),
       index_(index), v1_(std::make_unique<SurfaceV1>(*this)),
       v2_(std::make_unique<SurfaceV2>(*this)), v4_(std::make_unique<SurfaceV4>(*this)) {
-    state().surfaces.push_back(this);
+    state(machine_).surfaces.push_back(this);
     owner.adopt(this);
 }
 
@@ -46,7 +46,7 @@ Surface::~Surface() {
         zBuffer_->release();
     }
     if (owner_) owner_->disown(this);
-    forget(state().surfaces, this);
+    forget(state(machine_).surfaces, this);
     if (machine_.profile().flag("ddraw.log_surfaces")) {
         char text[64];
         std::snprintf(text, sizeof text, "release #%d caps=0x%X", id_, caps_.dwCaps);

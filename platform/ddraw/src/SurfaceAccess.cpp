@@ -1,6 +1,7 @@
 // What the 3D layer reads of a surface: an extension of every surface, answering for the surface
 // as it is at each call (flips rotate its memory, restores give back what was lost).
 #include "Palette.h"
+#include "Registrations.h"
 #include "Surface.h"
 #include <ddraw/SurfaceAccess.h>
 #include <ddraw/DirectDraw.h>
@@ -44,13 +45,13 @@ private:
     std::array<uint32_t, 256> colours_{};
 };
 
-[[maybe_unused]] const bool g_registered = [] {
+} // namespace
+
+void registerSurfaceAccess() {
     registerSurfaceInterface(IID_StandinD3DSurfaceAccess, "StandinD3DSurfaceAccess",
                              [](IDirectDrawSurface4* surface) {
                                  return std::make_unique<SurfaceAccess>(*Surface::from(surface));
                              });
-    return true;
-}();
+}
 
-} // namespace
 } // namespace standin::ddraw

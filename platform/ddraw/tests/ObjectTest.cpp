@@ -71,12 +71,11 @@ struct AddedExtension : standin::ddraw::Extension {
 
 constexpr IID kAddedIid = {0x11111111, 0x2222, 0x3333, {1, 2, 3, 4, 5, 6, 7, 8}};
 
-[[maybe_unused]] const bool g_registered = [] {
+void registerAddedInterface() {
     standin::ddraw::registerObjectInterface(kAddedIid, "IAdded", [](IDirectDraw4* object) {
         return std::make_unique<AddedExtension>(object);
     });
-    return true;
-}();
+}
 
 } // namespace
 
@@ -121,6 +120,7 @@ TEST_F(ObjectTest, QueriesForUnknownOrInjectedInterfacesFailWithoutAReference) {
 }
 
 TEST_F(ObjectTest, AnInterfaceAnotherLayerAddsIsMadeOnceAndCountsWithTheObject) {
+    registerAddedInterface();
     IDirectDraw4* dd = directDraw4();
     const int madeBefore = AddedExtension::made;
     IUnknown* added = nullptr;

@@ -575,7 +575,7 @@ struct TextureExtension : standin::ddraw::Extension {
 
 constexpr IID kTextureIid = {0x22222222, 0x3333, 0x4444, {8, 7, 6, 5, 4, 3, 2, 1}};
 
-[[maybe_unused]] const bool g_textureRegistered = [] {
+void registerTextureInterface() {
     standin::ddraw::registerSurfaceInterface(
         kTextureIid, "ITexture",
         [](IDirectDrawSurface4* surface) -> std::unique_ptr<standin::ddraw::Extension> {
@@ -585,12 +585,12 @@ constexpr IID kTextureIid = {0x22222222, 0x3333, 0x4444, {8, 7, 6, 5, 4, 3, 2, 1
                 return nullptr;
             return std::make_unique<TextureExtension>(surface);
         });
-    return true;
-}();
+}
 
 } // namespace
 
 TEST_F(SurfaceTest, AnInterfaceAnotherLayerAddsIsOfferedOnlyWhereItsMakerSaysSo) {
+    registerTextureInterface();
     IDirectDraw4* dd = directDraw4();
     IDirectDrawSurface4* texture = create(dd, plain2(8, 8, DDSCAPS_TEXTURE));
     IDirectDrawSurface4* plainSurface = create(dd, plain2(8, 8));

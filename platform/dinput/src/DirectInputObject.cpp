@@ -61,10 +61,7 @@ HRESULT WINAPI DirectInputCreateA(HINSTANCE hinst, DWORD dwVersion, LPDIRECTINPU
     return DI_OK;
 }
 
-namespace {
-
-// In the file of DirectInputCreateA, so that the module comes with every program that links it.
-standin::kernel32::ModuleRegistration
-    g_module("DInput.dll", {{"DirectInputCreateA", reinterpret_cast<void*>(&DirectInputCreateA)}});
-
-} // namespace
+void standin::dinput::registerDirectInputModule() {
+    kernel32::registerModule(
+        "DInput.dll", {{"DirectInputCreateA", reinterpret_cast<void*>(&DirectInputCreateA)}});
+}

@@ -21,4 +21,7 @@ private:
     ULONG refs_ = 1;
 };
 
+// The "DInput.dll" module (dinput's start-up).
+void registerDirectInputModule();
+
 } // namespace standin::dinput

@@ -4,6 +4,7 @@
 
 #include "DirectInputObject.h"
 
+#include <machine/PerMachine.h>
 #include <machine/RecordSize.h>
 #include <user32/Activation.h>
 #include <winuser.h>
@@ -15,31 +16,33 @@
 namespace standin::dinput {
 namespace {
 
-int g_liveObjects = 0;
+// The DirectInput objects and devices of a machine.
+struct Devices {
+    std::vector<InputDevice*> all;
+    int liveObjects = 0;
+    bool followingActivation = false;
+};
 
-std::vector<InputDevice*>& devices() {
-    static auto* all = new std::vector<InputDevice*>;
-    return *all;
-}
+machine::PerMachine<Devices> g_devices;
 
 // Foreground devices go when their window stops being the active one.
-void followActivation(HWND active) {
-    for (InputDevice* d : devices()) d->loseUnlessActive(active);
-}
-
-void listenToActivationOnce() {
-    static const int id = user32::addActivationListener(followActivation);
-    (void)id;
+void followActivation(machine::Machine& machine) {
+    Devices& devices = g_devices.of(machine);
+    if (devices.followingActivation) return;
+    devices.followingActivation = true;
+    user32::addActivationListener([&devices](HWND active) {
+        for (InputDevice* d : devices.all) d->loseUnlessActive(active);
+    });
 }
 
 } // namespace
 
-LiveObject::LiveObject() {
-    ++g_liveObjects;
+LiveObject::LiveObject() : liveObjects_(g_devices.get().liveObjects) {
+    ++liveObjects_;
 }
 
 LiveObject::~LiveObject() {
-    --g_liveObjects;
+    --liveObjects_;
 }
 
 std::string_view nameOf(InputDeviceKind kind) {
@@ -47,18 +50,18 @@ std::string_view nameOf(InputDeviceKind kind) {
 }
 
 const std::vector<InputDevice*>& InputDevice::all() {
-    return devices();
+    return g_devices.get().all;
 }
 
 InputDevice::InputDevice(DirectInputObject& owner, InputDeviceKind kind)
     : machine_(machine::Machine::current()), owner_(owner), kind_(kind) {
     owner_.AddRef();
-    listenToActivationOnce();
-    devices().push_back(this);
+    followActivation(machine_);
+    g_devices.of(machine_).all.push_back(this);
 }
 
 InputDevice::~InputDevice() {
-    std::erase(devices(), this);
+    std::erase(g_devices.of(machine_).all, this);
     owner_.Release();
 }
 
@@ -188,9 +191,9 @@ HRESULT WINAPI InputDevice::GetDeviceState(DWORD cbData, LPVOID lpvData) {
 }
 
 bool InputDevice::heldExclusivelyByAnother() const {
-    return std::any_of(devices().begin(), devices().end(), [this](const InputDevice* d) {
-        return d != this && d->kind_ == kind_ && &d->machine_ == &machine_ && d->acquired_ &&
-               d->exclusive();
+    const std::vector<InputDevice*>& devices = g_devices.of(machine_).all;
+    return std::any_of(devices.begin(), devices.end(), [this](const InputDevice* d) {
+        return d != this && d->kind_ == kind_ && d->acquired_ && d->exclusive();
     });
 }
 
@@ -205,9 +208,8 @@ void InputDevice::stopAcquisition() {
 void InputDevice::collectMotion() {
     const machine::Input::Motion m = machine_.input().takeMotion();
     if (m.dx == 0 && m.dy == 0 && m.dz == 0) return;
-    for (InputDevice* d : devices()) {
-        if (d->kind_ != InputDeviceKind::Mouse || !d->acquired_ || &d->machine_ != &machine_)
-            continue;
+    for (InputDevice* d : g_devices.of(machine_).all) {
+        if (d->kind_ != InputDeviceKind::Mouse || !d->acquired_) continue;
         d->motion_.dx += m.dx;
         d->motion_.dy += m.dy;
         d->motion_.dz += m.dz;
@@ -237,7 +239,7 @@ void refuseAcquire(InputDeviceKind kind, int count) {
 }
 
 int liveInputObjects() {
-    return dinput::g_liveObjects;
+    return g_devices.get().liveObjects;
 }
 
 } // namespace standin::dinput
@@ -251,7 +253,7 @@ standin::dinput::InputDeviceKind deviceNamed(const std::string& name) {
 }
 
 // input-lost keyboard|mouse
-standin::machine::StepRegistration g_inputLost("input-lost",
+constexpr standin::machine::Step g_inputLost("input-lost",
                                       [](standin::machine::Machine&, const standin::machine::ScriptLine& line,
                                          standin::machine::StepState&) {
                                           line.expectWords(2, "input-lost keyboard|mouse");
@@ -260,7 +262,7 @@ standin::machine::StepRegistration g_inputLost("input-lost",
                                       });
 
 // refuse-acquire keyboard|mouse [count]
-standin::machine::StepRegistration g_refuseAcquire("refuse-acquire", [](standin::machine::Machine&,
+constexpr standin::machine::Step g_refuseAcquire("refuse-acquire", [](standin::machine::Machine&,
                                                                const standin::machine::ScriptLine& line,
                                                                standin::machine::StepState&) {
     if (line.words.size() != 2 && line.words.size() != 3)
@@ -271,3 +273,7 @@ standin::machine::StepRegistration g_refuseAcquire("refuse-acquire", [](standin:
 });
 
 } // namespace
+
+void standin::dinput::registerInputDeviceSteps() {
+    machine::registerSteps({g_inputLost, g_refuseAcquire});
+}

@@ -11,12 +11,15 @@ namespace standin::dinput {
 
 class DirectInputObject;
 
-// Counts objects made and released, for liveInputObjects.
+// Counts objects made and released on the machine they were made on, for liveInputObjects.
 struct LiveObject {
     LiveObject();
     ~LiveObject();
     LiveObject(const LiveObject&) = delete;
     LiveObject& operator=(const LiveObject&) = delete;
+
+private:
+    int& liveObjects_;
 };
 
 // "keyboard" or "mouse": the argument text of faults and log records.
@@ -43,7 +46,7 @@ public:
     // The active window changed: a foreground device of another window is lost.
     void loseUnlessActive(HWND active);
 
-    // Every device not yet released, first made first.
+    // Every device of the current machine not yet released, first made first.
     static const std::vector<InputDevice*>& all();
 
 private:
@@ -68,5 +71,8 @@ private:
     bool lost_ = false;
     machine::Input::Motion motion_; // counts since this device's last read
 };
+
+// The script's injected input faults (dinput's start-up).
+void registerInputDeviceSteps();
 
 } // namespace standin::dinput

@@ -61,9 +61,9 @@ protected:
     }
 
     void runScript(const char* text) {
-        machine->script().loadText(text);
+        machine->automation().script().loadText(text);
         machine->poll();
-        ASSERT_TRUE(machine->script().finished());
+        ASSERT_TRUE(machine->automation().script().finished());
     }
 
     HRESULT readKeys(Keys& keys) { return keyboard->GetDeviceState(256, keys.data()); }

@@ -1,6 +1,7 @@
 #include <gdi/DisplayDump.h>
 
 #include <gdi/BmpCodec.h>
+#include <gdi/Startup.h>
 
 #include <machine/Machine.h>
 
@@ -38,20 +39,25 @@ void dumpScreen(machine::Machine& m, const std::string& path) {
 }
 
 // dump screen <file.bmp>: what the display shows, as a 24-bit BMP.
-machine::StepRegistration g_dumpScreen("dump screen",
-                                       [](machine::Machine& m, const machine::ScriptLine& line,
-                                          machine::StepState&) {
-                                           line.expectWords(3, "dump screen <file.bmp>");
-                                           dumpScreen(m, line.words[2]);
-                                           return machine::StepResult::Done;
-                                       });
+constexpr machine::Step g_dumpScreen("dump screen",
+                                     [](machine::Machine& m, const machine::ScriptLine& line,
+                                        machine::StepState&) {
+                                         line.expectWords(3, "dump screen <file.bmp>");
+                                         dumpScreen(m, line.words[2]);
+                                         return machine::StepResult::Done;
+                                     });
 
 // A failed run leaves the screen behind as <stem>-screen.bmp.
-machine::FailureDumpRegistration g_failureScreen([](machine::Machine& m, const std::string& stem) {
+void dumpScreenOfFailedRun(machine::Machine& m, const std::string& stem) {
     const machine::DisplayMode& mode = m.display().mode();
     writeDisplayBmp(stem + "-screen.bmp", m.display(), 0, 0, mode.width, mode.height);
-});
+}
 
 } // namespace
+
+void start() {
+    machine::registerSteps({g_dumpScreen});
+    machine::Automation::addFailureDump(dumpScreenOfFailedRun);
+}
 
 } // namespace standin::gdi

@@ -32,7 +32,8 @@ std::string lower(const char* s) {
     return out;
 }
 
-// FreeType and the typeface files it has open, kept for the whole process.
+// FreeType and the typeface files it has open: files read from disk serve every machine, and are
+// kept for the whole process, as text is drawn while the program's statics are torn down.
 class Typefaces {
 public:
     static Typefaces& instance() {
@@ -154,12 +155,9 @@ uint32_t unicodeOf(uint8_t ch) {
 }
 
 FontFace* faceOf(Font& font) {
-    // A new machine may name other font files: faces found before it are looked up again.
-    static uint64_t generation = [] {
-        machine::Machine::onReset([] { ++generation; });
-        return uint64_t(1);
-    }();
-    if (font.face && font.faceGeneration == generation) return font.face.get();
+    // A font belongs to the table of one machine: its face is found once, from that machine's
+    // font settings.
+    if (font.face) return font.face.get();
     const LOGFONTA& lf = font.logfont;
     const machine::Profile& profile = machine::Machine::current().profile();
     const std::string dir = profile.text("fonts.dir", "/usr/share/fonts/truetype/dejavu");
@@ -183,14 +181,14 @@ FontFace* faceOf(Font& font) {
     }
     if (!face) return nullptr;
 
-    // Fonts of the same file and size share their face and glyphs.
+    // Fonts of the same file and size share their face and glyphs, on every machine: the key
+    // holds all a face is made from. Kept for the process, as the typefaces are.
     const bool oem = lf.lfCharSet == OEM_CHARSET;
     using Key = std::tuple<std::string, int, bool, bool>;
     static auto* shared = new std::map<Key, std::shared_ptr<FontFace>>;
     std::shared_ptr<FontFace>& entry = (*shared)[Key{path, height, antialias, oem}];
     if (!entry) entry = std::make_shared<FreeTypeFace>(face, height, antialias, fixed, oem);
     font.face = entry;
-    font.faceGeneration = generation;
     return entry.get();
 }
 

@@ -1,13 +1,17 @@
 #include "Objects.h"
 #include "SystemColors.h"
 
+#include <machine/PerMachine.h>
+
 #include <cstring>
 
 namespace standin::gdi {
 
 HandleTable& HandleTable::instance() {
-    static HandleTable* table = new HandleTable;
-    return *table;
+    // Each machine numbers its objects from the start. Objects are still released after main
+    // (by the program's statics): per-machine values are never destroyed, so the table is there.
+    static machine::PerMachine<HandleTable> tables;
+    return tables.get();
 }
 
 HandleTable::HandleTable() {

@@ -18,6 +18,8 @@ struct ResourceKey {
     auto operator<=>(const ResourceKey&) const = default;
 };
 
+// What the program registers once at start-up, for every machine it runs on; never freed, as
+// images are loaded while the program's statics are torn down.
 std::map<ResourceKey, std::string>& resources() {
     static auto* registry = new std::map<ResourceKey, std::string>;
     return *registry;

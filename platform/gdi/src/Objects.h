@@ -66,7 +66,6 @@ struct Font : Object {
     Font() : Object(Kind::Font) {}
     LOGFONTA logfont{};
     std::shared_ptr<FontFace> face; // resolved on first use
-    uint64_t faceGeneration = 0;
 };
 
 struct DeviceContext : Object {
@@ -88,7 +87,9 @@ struct DeviceContext : Object {
 // while program statics are torn down.
 class HandleTable {
 public:
+    // The table of the current machine.
     static HandleTable& instance();
+    HandleTable();
 
     template <class T> T* add(std::unique_ptr<T> object) {
         T* raw = object.get();
@@ -112,7 +113,6 @@ public:
     Font* defaultFont() const { return defaultFont_; }
 
 private:
-    HandleTable();
     void insert(std::unique_ptr<Object> object);
     Brush* solidBrush(COLORREF color, int style = BS_SOLID);
     Pen* pen(int style, COLORREF color);

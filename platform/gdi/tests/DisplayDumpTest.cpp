@@ -46,7 +46,7 @@ TEST(DisplayDump, TheScreenAndPartsOfItBecome24BitBmpFiles) {
     EXPECT_EQ(small[pixels + 0], 0x00);
 
     const std::string screen = testing::TempDir() + "/dump-screen.bmp";
-    m.script().loadText("dump screen " + screen + "\n");
+    m.automation().script().loadText("dump screen " + screen + "\n");
     m.poll();
     const auto whole = readFile(screen);
     ASSERT_GE(whole.size(), 57u);

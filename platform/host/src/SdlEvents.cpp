@@ -5,6 +5,8 @@
 namespace standin::host {
 namespace {
 
+// The hosts' windows that take SDL events: the process has one SDL, whatever machine runs;
+// never freed, as hosts close while the program's statics are torn down.
 std::map<uint32_t, SdlEventTaker>& takers() {
     static auto* all = new std::map<uint32_t, SdlEventTaker>;
     return *all;

@@ -71,12 +71,14 @@ private:
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED) repaint();
             break;
         case SDL_TEXTINPUT:
-            for (char c : utf8ToWindows1252(e.text.text)) machine_.consoleKeys().push_back(c);
+            for (char c : utf8ToWindows1252(e.text.text))
+                machine_.automation().consoleKeys().push_back(c);
             break;
         case SDL_KEYDOWN:
             // Keys that type no text but a console character.
             for (const auto& [key, character] : kConsoleCharacters)
-                if (e.key.keysym.sym == key) machine_.consoleKeys().push_back(character);
+                if (e.key.keysym.sym == key)
+                    machine_.automation().consoleKeys().push_back(character);
             break;
         default:
             break;

@@ -181,7 +181,8 @@ TEST(SdlMonitorWindow, KeysTypedIntoItWaitOnTheConsoleAndClosingItHidesIt) {
     elsewhere.text.windowID = SDL_GetWindowID(shown) + 100;
     SDL_PushEvent(&elsewhere);
     window->pump();
-    EXPECT_EQ(std::string(m.consoleKeys().begin(), m.consoleKeys().end()), "q\xE9\r");
+    EXPECT_EQ(std::string(m.automation().consoleKeys().begin(), m.automation().consoleKeys().end()),
+              "q\xE9\r");
 
     SDL_Event close{};
     close.type = SDL_WINDOWEVENT;

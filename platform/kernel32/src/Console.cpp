@@ -30,7 +30,8 @@ void restoreAndPassOn(int signal) {
     std::raise(signal);
 }
 
-// A terminal delivers key presses at once, without echo, from the first test on.
+// A terminal delivers key presses at once, without echo, from the first test on: set once for the
+// process, whose terminal it is whatever machine runs.
 void makeTerminalRaw() {
     static bool tried = false;
     if (tried) return;
@@ -60,5 +61,5 @@ bool standardInputWaiting() {
 int _kbhit() {
     standin::machine::Machine& m = standin::machine::Machine::current();
     m.poll();
-    return !m.consoleKeys().empty() || standardInputWaiting() ? 1 : 0;
+    return !m.automation().consoleKeys().empty() || standardInputWaiting() ? 1 : 0;
 }

@@ -1,5 +1,6 @@
 #include <machine/HandleTable.h>
 #include <machine/Machine.h>
+#include <machine/PerMachine.h>
 #include <kernel32/Files.h>
 #include <kernel32/Paths.h>
 
@@ -22,11 +23,16 @@ struct OpenFile {
     std::string writeFault;
 };
 
-// The files open in this process. Host descriptors outlive a machine reset, and a stream may be
-// closed after main by a program's statics, so the table lives as long as the process.
+// The files open on each machine. A stream may be closed after main by a program's statics: the
+// tables are never freed. A retired machine's files stay open, for the objects of its run.
+struct OpenFiles {
+    machine::HandleTable<HANDLE, OpenFile> table{4, 4};
+};
+
+machine::PerMachine<OpenFiles> g_openFiles;
+
 machine::HandleTable<HANDLE, OpenFile>& openFiles() {
-    static auto* files = new machine::HandleTable<HANDLE, OpenFile>(4, 4);
-    return *files;
+    return g_openFiles.get().table;
 }
 
 OpenFile* fileOf(HANDLE handle) {

@@ -2,6 +2,7 @@
 // size, so that HeapSize answers and the heap can say how much it has handed out.
 #include <heapuse.h>
 #include <machine/Machine.h>
+#include <machine/PerMachine.h>
 #include <winbase.h>
 
 #include <cstddef>
@@ -12,10 +13,12 @@ namespace {
 
 struct alignas(std::max_align_t) BlockHeader {
     SIZE_T size;
+    HEAPUSE* use; // of the machine the block was taken on
 };
 
 int g_processHeap; // its address is the heap's handle
-HEAPUSE g_use{};
+// What each machine's program took from the heap.
+standin::machine::PerMachine<HEAPUSE> g_use;
 
 BlockHeader* headerOf(LPCVOID block) {
     return reinterpret_cast<BlockHeader*>(const_cast<char*>(static_cast<const char*>(block))) - 1;
@@ -35,8 +38,9 @@ LPVOID WINAPI HeapAlloc(HANDLE hHeap, DWORD, SIZE_T dwBytes) {
     auto* header = static_cast<BlockHeader*>(std::calloc(1, sizeof(BlockHeader) + dwBytes));
     if (!header) return nullptr;
     header->size = dwBytes;
-    ++g_use.blocks;
-    g_use.bytes += dwBytes;
+    header->use = &g_use.get();
+    ++header->use->blocks;
+    header->use->bytes += dwBytes;
     return header + 1;
 }
 
@@ -44,8 +48,8 @@ BOOL WINAPI HeapFree(HANDLE hHeap, DWORD, LPVOID lpMem) {
     if (hHeap != &g_processHeap) return FALSE;
     if (!lpMem) return TRUE;
     BlockHeader* header = headerOf(lpMem);
-    --g_use.blocks;
-    g_use.bytes -= header->size;
+    --header->use->blocks;
+    header->use->bytes -= header->size;
     std::free(header);
     return TRUE;
 }
@@ -56,5 +60,5 @@ SIZE_T WINAPI HeapSize(HANDLE hHeap, DWORD, LPCVOID lpMem) {
 }
 
 HEAPUSE WINAPI GetProcessHeapUse() {
-    return g_use;
+    return g_use.get();
 }

@@ -1,8 +1,12 @@
 // The module registry behind LoadLibraryA and GetProcAddress. Modules are the platform's own,
-// registered by the layers that implement them; a name is never looked for on disk, so a file
-// named like a module beside the program or in the current directory is never loaded.
+// registered by the start-ups of the layers that implement them; a name is never looked for on
+// disk, so a file named like a module beside the program or in the current directory is never
+// loaded.
+
+#include "Registrations.h"
 
 #include <machine/Machine.h>
+#include <machine/PerMachine.h>
 #include <kernel32/Modules.h>
 #include <kernel32/Paths.h>
 #include <winbase.h>
@@ -10,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <map>
 #include <memory>
 
 namespace {
@@ -32,12 +37,22 @@ std::string canonicalName(std::string_view name) {
 struct Module {
     std::string name; // canonical
     std::vector<standin::kernel32::ModuleExport> exports;
-    // State of the current run, cleared when the machine is replaced.
+};
+
+// What a machine's run did to a module: a fresh machine starts with every module unloaded and
+// none of the injected faults.
+struct ModuleRun {
     int loads = 0;
     bool removed = false;
     bool unloaded = false;
     std::vector<std::string> hidden;
 };
+
+standin::machine::PerMachine<std::map<const Module*, ModuleRun>> g_runs;
+
+ModuleRun& run(const Module& m) {
+    return g_runs.get()[&m];
+}
 
 // The registry lives as long as the process: modules are never freed, so no program object
 // outlives its module's record.
@@ -47,15 +62,6 @@ struct Registry {
     std::vector<void (*)()> startups;
     Module program; // the program's own module (its instance handle)
 
-    Registry() {
-        standin::machine::Machine::onReset([this] {
-            for (auto& m : modules) {
-                m->loads = 0;
-                m->removed = m->unloaded = false;
-                m->hidden.clear();
-            }
-        });
-    }
     Module* find(std::string_view name) {
         const std::string key = canonicalName(name);
         for (auto& m : modules)
@@ -76,7 +82,7 @@ Registry& registry() {
 
 void logLibrary(const char* what, const Module& m) {
     standin::machine::Machine::current().record("library", std::string(what) + " " + m.name + " " +
-                                                      std::to_string(m.loads));
+                                                               std::to_string(run(m).loads));
 }
 
 Module& scriptModule(const standin::machine::ScriptLine& line) {
@@ -85,31 +91,38 @@ Module& scriptModule(const standin::machine::ScriptLine& line) {
     return *m;
 }
 
-standin::machine::StepRegistration g_removeLibrary("remove-library",
-                                          [](standin::machine::Machine&, const standin::machine::ScriptLine& line,
-                                             standin::machine::StepState&) {
-                                              line.expectWords(2, "remove-library <module>");
-                                              scriptModule(line).removed = true;
-                                              return standin::machine::StepResult::Done;
-                                          });
-standin::machine::StepRegistration g_hideExport("hide-export",
-                                       [](standin::machine::Machine&, const standin::machine::ScriptLine& line,
-                                          standin::machine::StepState&) {
-                                           line.expectWords(3, "hide-export <module> <function>");
-                                           scriptModule(line).hidden.push_back(line.words[2]);
-                                           return standin::machine::StepResult::Done;
-                                       });
-standin::machine::StepRegistration g_unloadModule("unload-module",
-                                         [](standin::machine::Machine&, const standin::machine::ScriptLine& line,
-                                            standin::machine::StepState&) {
-                                             line.expectWords(2, "unload-module <module>");
-                                             scriptModule(line).unloaded = true;
-                                             return standin::machine::StepResult::Done;
-                                         });
+constexpr standin::machine::Step g_removeLibrary("remove-library",
+                                                 [](standin::machine::Machine&,
+                                                    const standin::machine::ScriptLine& line,
+                                                    standin::machine::StepState&) {
+                                                     line.expectWords(2, "remove-library <module>");
+                                                     run(scriptModule(line)).removed = true;
+                                                     return standin::machine::StepResult::Done;
+                                                 });
+constexpr standin::machine::Step
+    g_hideExport("hide-export",
+                 [](standin::machine::Machine&, const standin::machine::ScriptLine& line,
+                    standin::machine::StepState&) {
+                     line.expectWords(3, "hide-export <module> <function>");
+                     run(scriptModule(line)).hidden.push_back(line.words[2]);
+                     return standin::machine::StepResult::Done;
+                 });
+constexpr standin::machine::Step g_unloadModule("unload-module",
+                                                [](standin::machine::Machine&,
+                                                   const standin::machine::ScriptLine& line,
+                                                   standin::machine::StepState&) {
+                                                    line.expectWords(2, "unload-module <module>");
+                                                    run(scriptModule(line)).unloaded = true;
+                                                    return standin::machine::StepResult::Done;
+                                                });
 
 } // namespace
 
 namespace standin::kernel32 {
+
+void registerModuleSteps() {
+    machine::registerSteps({g_removeLibrary, g_hideExport, g_unloadModule});
+}
 
 void registerModule(std::string_view name, std::vector<ModuleExport> exports) {
     Registry& r = registry();
@@ -123,40 +136,43 @@ void registerModule(std::string_view name, std::vector<ModuleExport> exports) {
     r.modules.push_back(std::move(m));
 }
 
-ImportDeclaration::ImportDeclaration(std::initializer_list<std::string_view> modules) {
-    for (std::string_view name : modules) registry().imports.push_back(canonicalName(name));
+void declareImports(std::initializer_list<std::string_view> modules) {
+    std::vector<std::string>& imports = registry().imports;
+    for (std::string_view name : modules)
+        if (std::find(imports.begin(), imports.end(), canonicalName(name)) == imports.end())
+            imports.push_back(canonicalName(name));
 }
 
 void loadDeclaredImports() {
     for (const std::string& name : registry().imports)
         if (!LoadLibraryA(name.c_str()))
-            machine::Machine::current().terminate(2, "the program needs " + name +
-                                                         ", which this platform lacks");
+            machine::Machine::current().automation().terminate(
+                2, "the program needs " + name + ", which this platform lacks");
 }
 
-StartupRegistration::StartupRegistration(void (*start)()) {
+void addProgramStartup(void (*start)()) {
     registry().startups.push_back(start);
 }
 
-void startLibraries() {
+void runProgramStartups() {
     for (void (*start)() : registry().startups) start();
 }
 
 int loadCount(std::string_view name) {
     const Module* m = registry().find(name);
-    return m ? m->loads : 0;
+    return m ? run(*m).loads : 0;
 }
 
 void removeModule(std::string_view name) {
-    if (Module* m = registry().find(name)) m->removed = true;
+    if (Module* m = registry().find(name)) run(*m).removed = true;
 }
 
 void hideExport(std::string_view module, std::string_view exportName) {
-    if (Module* m = registry().find(module)) m->hidden.emplace_back(exportName);
+    if (Module* m = registry().find(module)) run(*m).hidden.emplace_back(exportName);
 }
 
 void unloadModule(std::string_view name) {
-    if (Module* m = registry().find(name)) m->unloaded = true;
+    if (Module* m = registry().find(name)) run(*m).unloaded = true;
 }
 
 } // namespace standin::kernel32
@@ -172,36 +188,38 @@ HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName) {
         return nullptr;
     }
     Module* m = registry().find(lpLibFileName);
-    if (!m || m->removed) {
+    if (!m || run(*m).removed) {
         machine.record("library", std::string("missing ") + canonicalName(lpLibFileName));
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
-    ++m->loads;
-    m->unloaded = false;
+    ModuleRun& state = run(*m);
+    ++state.loads;
+    state.unloaded = false;
     logLibrary("load", *m);
     return reinterpret_cast<HMODULE>(m);
 }
 
 BOOL WINAPI FreeLibrary(HMODULE hLibModule) {
     Module* m = registry().byHandle(hLibModule);
-    if (!m || m->loads == 0) {
+    if (!m || run(*m).loads == 0) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    --m->loads;
+    --run(*m).loads;
     logLibrary("free", *m);
     return TRUE;
 }
 
 FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
     Module* m = registry().byHandle(hModule);
-    if (!m || m->loads == 0 || !lpProcName) {
+    if (!m || run(*m).loads == 0 || !lpProcName) {
         SetLastError(m ? ERROR_PROC_NOT_FOUND : ERROR_INVALID_HANDLE);
         return nullptr;
     }
+    const std::vector<std::string>& hiddenExports = run(*m).hidden;
     const bool hidden =
-        std::find(m->hidden.begin(), m->hidden.end(), lpProcName) != m->hidden.end();
+        std::find(hiddenExports.begin(), hiddenExports.end(), lpProcName) != hiddenExports.end();
     for (const auto& e : m->exports)
         if (!hidden && std::strcmp(e.name, lpProcName) == 0)
             return reinterpret_cast<FARPROC>(e.address);
@@ -212,7 +230,7 @@ FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
 HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName) {
     if (!lpModuleName) return reinterpret_cast<HMODULE>(&registry().program);
     Module* m = registry().find(lpModuleName);
-    if (!m || m->loads == 0 || m->unloaded) {
+    if (!m || run(*m).loads == 0 || run(*m).unloaded) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
@@ -223,7 +241,7 @@ DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize) 
     std::string path;
     if (!hModule || hModule == reinterpret_cast<HMODULE>(&registry().program)) {
         path = standin::kernel32::programWindowsPath();
-    } else if (Module* m = registry().byHandle(hModule); m && m->loads > 0) {
+    } else if (Module* m = registry().byHandle(hModule); m && run(*m).loads > 0) {
         path = "C:\\WINDOWS\\SYSTEM\\" + m->name;
     } else {
         SetLastError(ERROR_MOD_NOT_FOUND);

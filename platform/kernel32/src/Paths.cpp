@@ -1,4 +1,5 @@
 #include "Drives.h"
+#include "Registrations.h"
 
 #include <machine/Machine.h>
 #include <kernel32/Paths.h>
@@ -149,7 +150,8 @@ void applyProcessProfile() {
     const machine::Profile& profile = machine::Machine::current().profile();
     const std::string cwd = profile.text("process.cwd");
     if (!cwd.empty() && chdir(cwd.c_str()) != 0)
-        machine::Machine::current().terminate(2, "process.cwd " + cwd + " does not exist");
+        machine::Machine::current().automation().terminate(2, "process.cwd " + cwd +
+                                                                  " does not exist");
     for (const std::string& key : profile.keysWithPrefix("env.")) {
         const std::string name = key.substr(4);
         const std::string value = profile.text(key);
@@ -163,7 +165,7 @@ void applyProcessProfile() {
 namespace {
 
 // wait file "<path>": a file exists at the Windows path (the program has written it).
-machine::StepRegistration g_waitFile("wait file", [](machine::Machine&,
+constexpr machine::Step g_waitFile("wait file", [](machine::Machine&,
                                                      const machine::ScriptLine& line,
                                                      machine::StepState&) {
     line.expectWords(3, "wait file \"<path>\"");
@@ -172,6 +174,10 @@ machine::StepRegistration g_waitFile("wait file", [](machine::Machine&,
 });
 
 } // namespace
+
+void registerPathSteps() {
+    machine::registerSteps({g_waitFile});
+}
 
 } // namespace standin::kernel32
 

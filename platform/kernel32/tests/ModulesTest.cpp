@@ -16,12 +16,18 @@ int WINAPI probeExport() {
     return 42;
 }
 
-standin::kernel32::ModuleRegistration g_probe("probe.dll",
-                                    {{"ProbeCreate", reinterpret_cast<void*>(probeExport)}});
-
 } // namespace
 
-TEST(Modules, NamesMatchWithoutCaseAndLoadsAreCounted) {
+// Every test here finds the module "probe.dll" built in.
+class Modules : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        standin::kernel32::registerModule("probe.dll",
+                                          {{"ProbeCreate", reinterpret_cast<void*>(probeExport)}});
+    }
+};
+
+TEST_F(Modules, NamesMatchWithoutCaseAndLoadsAreCounted) {
     standin::machine::Machine& m = standin::machine::Machine::resetForTest();
     const HMODULE a = LoadLibraryA("Probe.DLL");
     ASSERT_TRUE(a);
@@ -42,7 +48,7 @@ TEST(Modules, NamesMatchWithoutCaseAndLoadsAreCounted) {
     EXPECT_EQ(libraries[3].text, "free probe.dll 0");
 }
 
-TEST(Modules, AFileNamedLikeAModuleIsNeverLoaded) {
+TEST_F(Modules, AFileNamedLikeAModuleIsNeverLoaded) {
     standin::machine::Machine::resetForTest();
     const std::string planted = std::string(testing::TempDir()) + "/Planted.dll";
     std::FILE* f = std::fopen(planted.c_str(), "wb");
@@ -57,9 +63,9 @@ TEST(Modules, AFileNamedLikeAModuleIsNeverLoaded) {
     std::remove(planted.c_str());
 }
 
-TEST(Modules, InjectedFaultsRemoveModulesHideExportsAndUnloadThem) {
+TEST_F(Modules, InjectedFaultsRemoveModulesHideExportsAndUnloadThem) {
     standin::machine::Machine& m = standin::machine::Machine::resetForTest();
-    m.script().loadText("hide-export probe.dll ProbeCreate\nunload-module probe\n");
+    m.automation().script().loadText("hide-export probe.dll ProbeCreate\nunload-module probe\n");
     const HMODULE h = LoadLibraryA("probe.dll");
     m.poll();
     EXPECT_EQ(GetProcAddress(h, "ProbeCreate"), nullptr);
@@ -75,9 +81,9 @@ TEST(Modules, InjectedFaultsRemoveModulesHideExportsAndUnloadThem) {
     EXPECT_NE(LoadLibraryA("probe.dll"), nullptr);
 }
 
-TEST(Modules, DeclaredImportsAreLoadedBeforeTheProgramRuns) {
+TEST_F(Modules, DeclaredImportsAreLoadedBeforeTheProgramRuns) {
     standin::machine::Machine::resetForTest();
-    static standin::kernel32::ImportDeclaration imports{"Probe.dll"};
+    standin::kernel32::declareImports({"Probe.dll"});
     standin::kernel32::loadDeclaredImports();
     EXPECT_NE(GetModuleHandleA("probe.dll"), nullptr);
     EXPECT_NE(GetModuleHandleA(nullptr), nullptr) << "the program's own module";

@@ -2,6 +2,7 @@
 
 #include "machine/CodePage.h"
 #include "machine/Machine.h"
+#include "machine/Startup.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -96,7 +97,7 @@ MouseButton buttonNamed(const std::string& name) {
 }
 
 // key <name> down|up
-StepRegistration g_key("key", [](Machine& m, const ScriptLine& line, StepState&) {
+constexpr Step g_key("key", [](Machine& m, const ScriptLine& line, StepState&) {
     line.expectWords(3, "key <name> down|up");
     const Key& k = namedKey(line.words[1]);
     if (line.words[2] != "down" && line.words[2] != "up")
@@ -106,7 +107,7 @@ StepRegistration g_key("key", [](Machine& m, const ScriptLine& line, StepState&)
 });
 
 // press <combo>: the keys go down in order and come up in reverse ("Alt+Enter").
-StepRegistration g_press("press", [](Machine& m, const ScriptLine& line, StepState&) {
+constexpr Step g_press("press", [](Machine& m, const ScriptLine& line, StepState&) {
     line.expectWords(2, "press <key>[+<key>...]");
     const auto keys = combo(line.words[1]);
     for (const Key* k : keys) m.input().key(k->dik, true);
@@ -135,7 +136,7 @@ std::string windows1252Text(std::string_view utf8) {
 }
 
 // type "<text>": each character as the keys that type it, Shift where needed.
-StepRegistration g_type("type", [](Machine& m, const ScriptLine& line, StepState&) {
+constexpr Step g_type("type", [](Machine& m, const ScriptLine& line, StepState&) {
     line.expectWords(2, "type \"<text>\"");
     Input& in = m.input();
     for (char c : windows1252Text(line.words[1])) {
@@ -155,7 +156,7 @@ StepRegistration g_type("type", [](Machine& m, const ScriptLine& line, StepState
 });
 
 // hold <key> <frames>: down now, up after that many presents.
-StepRegistration g_hold("hold", [](Machine& m, const ScriptLine& line, StepState& state) {
+constexpr Step g_hold("hold", [](Machine& m, const ScriptLine& line, StepState& state) {
     line.expectWords(3, "hold <key> <frames>");
     const Key& k = namedKey(line.words[1]);
     if (!state.data.has_value()) {
@@ -169,34 +170,36 @@ StepRegistration g_hold("hold", [](Machine& m, const ScriptLine& line, StepState
 });
 
 // mouse rel <dx> <dy>: the hand moves the mouse by counts.
-StepRegistration g_mouseRel("mouse rel", [](Machine& m, const ScriptLine& line, StepState&) {
+constexpr Step g_mouseRel("mouse rel", [](Machine& m, const ScriptLine& line, StepState&) {
     line.expectWords(4, "mouse rel <dx> <dy>");
     m.input().moveBy(int(line.numberAt(2)), int(line.numberAt(3)));
     return StepResult::Done;
 });
 
-StepRegistration g_mouseDown("mouse down", [](Machine& m, const ScriptLine& line, StepState&) {
+constexpr Step g_mouseDown("mouse down", [](Machine& m, const ScriptLine& line, StepState&) {
     line.expectWords(3, "mouse down left|right|middle");
     m.input().button(buttonNamed(line.words[2]), true);
     return StepResult::Done;
 });
 
-StepRegistration g_mouseUp("mouse up", [](Machine& m, const ScriptLine& line, StepState&) {
+constexpr Step g_mouseUp("mouse up", [](Machine& m, const ScriptLine& line, StepState&) {
     line.expectWords(3, "mouse up left|right|middle");
     m.input().button(buttonNamed(line.words[2]), false);
     return StepResult::Done;
 });
 
 // wheel <notches>
-StepRegistration g_wheel("wheel", [](Machine& m, const ScriptLine& line, StepState&) {
+constexpr Step g_wheel("wheel", [](Machine& m, const ScriptLine& line, StepState&) {
     line.expectWords(2, "wheel <notches>");
     m.input().wheel(int(line.numberAt(1)) * 120);
     return StepResult::Done;
 });
 
-const ProgramWindowSteps g_inputSteps({"key", "press", "type", "hold", "mouse rel", "mouse down",
-                                       "mouse up", "wheel"});
-
 } // namespace
+
+void start() {
+    registerProgramWindowSteps(
+        {g_key, g_press, g_type, g_hold, g_mouseRel, g_mouseDown, g_mouseUp, g_wheel});
+}
 
 } // namespace standin::machine

@@ -54,12 +54,13 @@ void ScriptLine::expectWords(size_t count, std::string_view usage) const {
     if (words.size() != count) throw ScriptError("usage: " + std::string(usage));
 }
 
-void registerStep(std::string_view verb, StepHandler handler) {
-    globalSteps().insert_or_assign(std::string(verb), std::move(handler));
+void registerSteps(std::initializer_list<Step> steps) {
+    for (const Step& step : steps) globalSteps().insert_or_assign(std::string(step.verb), step.run);
 }
 
-ProgramWindowSteps::ProgramWindowSteps(std::initializer_list<std::string_view> verbs) {
-    for (std::string_view verb : verbs) programWindowSteps().emplace(verb);
+void registerProgramWindowSteps(std::initializer_list<Step> steps) {
+    registerSteps(steps);
+    for (const Step& step : steps) programWindowSteps().emplace(step.verb);
 }
 
 std::vector<ScriptLine> Script::parse(std::string_view text) {

@@ -115,7 +115,7 @@ TEST(Display, OneExclusiveOwnerAndAnotherApplicationCanTakeTheDisplay) {
     EXPECT_EQ(d.mode(), d.desktopMode());
     std::vector<MachineEvent> events;
     m.addListener([&](MachineEvent e) { events.push_back(e); });
-    m.script().loadText("take-display\n");
+    m.automation().script().loadText("take-display\n");
     m.poll();
     EXPECT_TRUE(d.takenByOther());
     EXPECT_FALSE(d.acquireExclusive(&a, 0x10, 0x51));
@@ -126,13 +126,13 @@ TEST(Display, OneExclusiveOwnerAndAnotherApplicationCanTakeTheDisplay) {
 
 TEST(Display, PresentsAreCountedForTheScript) {
     Machine& m = Machine::resetForTest();
-    m.script().loadText("wait frames 2\nconsole-key\n");
+    m.automation().script().loadText("wait frames 2\nconsole-key\n");
     m.poll();
     m.display().presented("flip", 1);
     m.poll();
-    EXPECT_TRUE(m.consoleKeys().empty());
+    EXPECT_TRUE(m.automation().consoleKeys().empty());
     m.display().presented("blt", 0x1000000);
     m.poll();
-    EXPECT_EQ(m.consoleKeys().size(), 1u);
+    EXPECT_EQ(m.automation().consoleKeys().size(), 1u);
     EXPECT_EQ(m.log().recordsOf("present").back().text, "blt 0x1000000");
 }

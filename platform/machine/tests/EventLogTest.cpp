@@ -57,7 +57,8 @@ TEST(EventLog, MemoryStaysFlatOverAMillionPresentsAndWaitFramesStaysExact) {
     Machine& m = Machine::resetForTest();
     m.log().openFile(path);
     constexpr uint64_t kPresents = 1'000'000;
-    m.script().loadText("wait frames " + std::to_string(kPresents) + "\nconsole-key\n");
+    m.automation().script().loadText("wait frames " + std::to_string(kPresents) +
+                                     "\nconsole-key\n");
     m.poll();
 
     uint64_t heapAfterWarmUp = 0;
@@ -66,10 +67,10 @@ TEST(EventLog, MemoryStaysFlatOverAMillionPresentsAndWaitFramesStaysExact) {
         m.poll();
         if (i == 2 * EventLog::kRecentPresents) heapAfterWarmUp = heapBytesInUse();
     }
-    EXPECT_TRUE(m.consoleKeys().empty()) << "the step came true one present early";
+    EXPECT_TRUE(m.automation().consoleKeys().empty()) << "the step came true one present early";
     m.display().presented("blt", 0x1000000);
     m.poll();
-    EXPECT_EQ(m.consoleKeys().size(), 1u);
+    EXPECT_EQ(m.automation().consoleKeys().size(), 1u);
     const uint64_t heapAtEnd = heapBytesInUse();
     EXPECT_LT(heapAtEnd, heapAfterWarmUp + 64 * 1024)
         << "the heap grew from " << heapAfterWarmUp << " to " << heapAtEnd << " bytes";
@@ -85,7 +86,7 @@ TEST(EventLog, AFailedStepLeavesEveryRecordInTheFile) {
     Machine& m = Machine::resetForTest();
     m.log().openFile(path);
     m.record("box", "owner=0 \"Out of memory\"");
-    m.script().loadText("frobnicate\n");
+    m.automation().script().loadText("frobnicate\n");
     EXPECT_THROW(m.poll(), ScriptError);
     const auto lines = linesOf(path);
     EXPECT_EQ(linesHolding(lines, "box owner=0 \"Out of memory\""), 1u);

@@ -70,9 +70,9 @@ TEST(Input, ScriptStepsPressTypeHoldAndClick) {
     Machine& m = Machine::resetForTest();
     Recorder sink;
     m.input().setSink(&sink);
-    m.script().loadText("press Alt+Enter\ntype \"A!\"\nkey Left down\nkey Left up\n"
-                        "mouse rel 3 4\nmouse down left\nmouse up left\nwheel 1\n"
-                        "hold Space 2\nconsole-key\n");
+    m.automation().script().loadText("press Alt+Enter\ntype \"A!\"\nkey Left down\nkey Left up\n"
+                                     "mouse rel 3 4\nmouse down left\nmouse up left\nwheel 1\n"
+                                     "hold Space 2\nconsole-key\n");
     m.poll();
     EXPECT_EQ(sink.events, (std::vector<std::string>{"Alt down", "Enter down", "Enter up", "Alt up",
                                                      "Shift down", "A down", "A up", "Shift up",
@@ -85,7 +85,7 @@ TEST(Input, ScriptStepsPressTypeHoldAndClick) {
     m.display().presented("flip", 0);
     m.poll();
     EXPECT_FALSE(m.input().isDown(keyByName("Space")->dik));
-    EXPECT_TRUE(m.script().finished());
+    EXPECT_TRUE(m.automation().script().finished());
     m.input().setSink(nullptr);
 }
 
@@ -93,7 +93,7 @@ TEST(Input, BadStepsNameTheirLine) {
     Machine& m = Machine::resetForTest();
     Recorder sink;
     m.input().setSink(&sink);
-    m.script().loadText("press Alt+Nothing\n");
+    m.automation().script().loadText("press Alt+Nothing\n");
     try {
         m.poll();
         FAIL();
@@ -109,15 +109,15 @@ TEST(Input, InputStepsWaitUntilTheProgramShowsAWindow) {
     Recorder sink;
     sink.showsWindow = false;
     m.input().setSink(&sink);
-    m.script().loadText("fault LoadLibrary 126\ntype \"a\"\nfault fopen 5\n");
+    m.automation().script().loadText("fault LoadLibrary 126\ntype \"a\"\nfault fopen 5\n");
     m.poll();
     EXPECT_TRUE(m.faults().take("LoadLibrary", "")) << "the step before ran at once";
     EXPECT_TRUE(sink.events.empty());
-    EXPECT_FALSE(m.script().finished());
+    EXPECT_FALSE(m.automation().script().finished());
     sink.showsWindow = true;
     m.poll();
     EXPECT_EQ(sink.events, (std::vector<std::string>{"A down", "A up"}));
-    EXPECT_TRUE(m.script().finished());
+    EXPECT_TRUE(m.automation().script().finished());
     m.input().setSink(nullptr);
 }
 
@@ -125,13 +125,13 @@ TEST(Input, TypedTextIsUtf8AndMustBeInWindows1252) {
     Machine& m = Machine::resetForTest();
     Recorder sink;
     m.input().setSink(&sink);
-    m.script().loadText("type \"\xC3\xA9\xE2\x82\xAC\"\n");
+    m.automation().script().loadText("type \"\xC3\xA9\xE2\x82\xAC\"\n");
     m.poll();
     EXPECT_EQ(sink.events, (std::vector<std::string>{"char \xE9", "char \x80"}))
         << "each character once, as its Windows-1252 byte";
     for (const char* text : {"\xE2\x86\x92", "\xC3"}) {
         sink.events.clear();
-        m.script().loadText(std::string("wait ms 1\ntype \"a") + text + "\"\n");
+        m.automation().script().loadText(std::string("wait ms 1\ntype \"a") + text + "\"\n");
         try {
             m.poll();
             m.clock().advanceUs(1000);
@@ -159,13 +159,13 @@ TEST(Machine, TheCostModelChargesTransfersOnTheVirtualClock) {
 
 TEST(Machine, AProgramEndingBeforeTheScriptEndsFailsUnlessExpected) {
     Machine& m = Machine::resetForTest();
-    m.script().loadText("expect exit 3\n");
+    m.automation().script().loadText("expect exit 3\n");
     m.poll();
-    EXPECT_EQ(m.programEnded(3), 3);
-    EXPECT_EQ(m.programEnded(0), Machine::kExitScriptFailed);
-    m.script().loadText("wait ms 100\n");
+    EXPECT_EQ(m.automation().programEnded(3), 3);
+    EXPECT_EQ(m.automation().programEnded(0), Automation::kExitScriptFailed);
+    m.automation().script().loadText("wait ms 100\n");
     m.poll();
-    EXPECT_EQ(m.programEnded(0), Machine::kExitScriptFailed);
-    m.script().loadText("");
-    EXPECT_EQ(m.programEnded(4), 4);
+    EXPECT_EQ(m.automation().programEnded(0), Automation::kExitScriptFailed);
+    m.automation().script().loadText("");
+    EXPECT_EQ(m.automation().programEnded(4), 4);
 }

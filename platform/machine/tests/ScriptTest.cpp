@@ -16,27 +16,27 @@ TEST(Script, ParsesWordsQuotesAndComments) {
 
 TEST(Script, StepsRunInOrderAtPollPointsAndWaitOnTheClock) {
     Machine& m = Machine::resetForTest();
-    m.script().loadText("wait ms 500\nconsole-key x\nwait ms 100\nconsole-key\n");
+    m.automation().script().loadText("wait ms 500\nconsole-key x\nwait ms 100\nconsole-key\n");
     m.poll();
-    EXPECT_TRUE(m.consoleKeys().empty());
-    EXPECT_EQ(m.script().wakeUs(), 500'000u);
+    EXPECT_TRUE(m.automation().consoleKeys().empty());
+    EXPECT_EQ(m.automation().script().wakeUs(), 500'000u);
     m.clock().sleepMs(499);
     m.poll();
-    EXPECT_TRUE(m.consoleKeys().empty());
+    EXPECT_TRUE(m.automation().consoleKeys().empty());
     m.clock().sleepMs(1);
     m.poll();
-    ASSERT_EQ(m.consoleKeys().size(), 1u);
-    EXPECT_EQ(m.consoleKeys().front(), 'x');
+    ASSERT_EQ(m.automation().consoleKeys().size(), 1u);
+    EXPECT_EQ(m.automation().consoleKeys().front(), 'x');
     m.clock().sleepMs(100);
     m.poll();
-    EXPECT_EQ(m.consoleKeys().size(), 2u);
-    EXPECT_TRUE(m.script().finished());
+    EXPECT_EQ(m.automation().consoleKeys().size(), 2u);
+    EXPECT_TRUE(m.automation().script().finished());
     EXPECT_EQ(m.log().recordsOf("script").size(), 4u);
 }
 
 TEST(Script, AFailingStepEndsTheRunNamingItsLine) {
     Machine& m = Machine::resetForTest();
-    m.script().loadText("wait ms 10\nfrobnicate now\n");
+    m.automation().script().loadText("wait ms 10\nfrobnicate now\n");
     m.poll();
     m.clock().sleepMs(10);
     try {
@@ -48,13 +48,24 @@ TEST(Script, AFailingStepEndsTheRunNamingItsLine) {
     }
 }
 
+TEST(Script, AnExecutableHasTheStepsOfTheLibrariesItLinksAndNoOthers) {
+    Machine& m = Machine::resetForTest();
+    // The machine's own step: it waits for the program's window.
+    m.automation().script().loadText("key Escape down\n");
+    EXPECT_NO_THROW(m.poll());
+    for (const char* upper : {"wait window", "dump screen s.bmp", "remove-library ddraw.dll"}) {
+        Machine& fresh = Machine::resetForTest();
+        fresh.automation().script().loadText(upper);
+        EXPECT_THROW(fresh.poll(), ScriptError) << upper;
+    }
+}
+
 TEST(Script, AWaitThatNeverComesTrueTimesOut) {
     Machine& m = Machine::resetForTest();
     m.profile().set("automation.step_timeout_ms", "1000");
-    m.script().registerStep("wait never", [](Machine&, const ScriptLine&, StepState&) {
-        return StepResult::Wait;
-    });
-    m.script().loadText("wait never\n");
+    m.automation().script().registerStep(
+        "wait never", [](Machine&, const ScriptLine&, StepState&) { return StepResult::Wait; });
+    m.automation().script().loadText("wait never\n");
     m.poll();
     m.clock().sleepMs(1001);
     EXPECT_THROW(m.poll(), ScriptError);
@@ -75,8 +86,9 @@ TEST(Faults, InjectedFailuresAreConsumedAndLogged) {
 
 TEST(Faults, TheScriptsFaultStepTakesACountAndAFilter) {
     Machine& m = Machine::resetForTest();
-    m.script().loadText("fault IDirectDraw4::CreateSurface 0x8876017C 1 \"caps=0x24000\"\n"
-                        "fault fopen 5\n");
+    m.automation().script().loadText(
+        "fault IDirectDraw4::CreateSurface 0x8876017C 1 \"caps=0x24000\"\n"
+        "fault fopen 5\n");
     m.poll();
     EXPECT_FALSE(m.takeFault("IDirectDraw4::CreateSurface", "caps=0x2200 memory=framebuffer"));
     EXPECT_EQ(m.takeFault("IDirectDraw4::CreateSurface", "caps=0x24000 memory=video 8x8"),
@@ -84,23 +96,26 @@ TEST(Faults, TheScriptsFaultStepTakesACountAndAFilter) {
     EXPECT_FALSE(m.takeFault("IDirectDraw4::CreateSurface", "caps=0x24000 memory=video 8x8"));
     EXPECT_EQ(m.takeFault("fopen", "C:\\any"), 5);
 
-    m.script().loadText("fault fopen 5 1 \"a\" extra\n");
+    m.automation().script().loadText("fault fopen 5 1 \"a\" extra\n");
     EXPECT_THROW(m.poll(), ScriptError);
 }
 
 TEST(Script, WaitLogLooksPastTheScriptsOwnLinesAndTheLastMatch) {
     Machine& m = Machine::resetForTest();
     m.record("mode", "640x480x8 60");
-    m.script().loadText("wait log \"mode 640x480x8\"\nwait log \"mode 640x480x8\"\nconsole-key\n");
+    m.automation().script().loadText(
+        "wait log \"mode 640x480x8\"\nwait log \"mode 640x480x8\"\nconsole-key\n");
     m.poll();
-    ASSERT_FALSE(m.script().finished());
-    EXPECT_EQ(m.script().current()->number, 2) << "the first wait sees the earlier mode record";
+    ASSERT_FALSE(m.automation().script().finished());
+    EXPECT_EQ(m.automation().script().current()->number, 2)
+        << "the first wait sees the earlier mode record";
     for (int i = 0; i < 3; ++i) {
         m.display().presented("flip", 1);
         m.poll();
     }
-    EXPECT_EQ(m.script().current()->number, 2) << "the lines hold the text but are no match";
+    EXPECT_EQ(m.automation().script().current()->number, 2)
+        << "the lines hold the text but are no match";
     m.record("mode", "640x480x8 60");
     m.poll();
-    EXPECT_EQ(m.consoleKeys().size(), 1u);
+    EXPECT_EQ(m.automation().consoleKeys().size(), 1u);
 }

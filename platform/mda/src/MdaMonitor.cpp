@@ -19,8 +19,7 @@ constexpr auto kRefreshInterval = std::chrono::milliseconds(40);
 
 class MdaMonitor {
 public:
-    explicit MdaMonitor(const uint16_t* cells) : cells_(cells) {
-        standin::machine::Machine& m = standin::machine::Machine::current();
+    explicit MdaMonitor(standin::machine::Machine& m) : adapter_(m.mda()) {
         const std::string program = program_invocation_short_name;
         standin::host::MonitorPlace place = standin::host::monitorPlace();
         if (place == standin::host::MonitorPlace::Window) {
@@ -44,13 +43,14 @@ public:
         lastRefresh_ = now;
         if (window_) {
             window_->pump();
-            if (picture_->draw(cells_) && picture_->pixels()) window_->show(picture_->pixels());
+            if (picture_->draw(adapter_.cells()) && picture_->pixels())
+                window_->show(picture_->pixels());
         }
-        if (terminal_) terminal_->update(cells_);
+        if (terminal_) terminal_->update(adapter_.cells());
     }
 
 private:
-    const uint16_t* cells_;
+    standin::machine::MdaAdapter& adapter_;
     std::unique_ptr<standin::host::MonitorWindow> window_;
     std::unique_ptr<MdaPicture> picture_;
     std::unique_ptr<MdaTerminalView> terminal_;
@@ -59,7 +59,7 @@ private:
 
 } // namespace
 
-void startMdaMonitor(const uint16_t* cells) {
+void startMdaMonitor(standin::machine::Machine& machine) {
     // Kept to the end of the process: at exit the terminal gets its screen back.
-    static MdaMonitor monitor(cells);
+    static MdaMonitor monitor(machine);
 }

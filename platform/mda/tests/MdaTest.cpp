@@ -41,6 +41,30 @@ TEST(MdaTextMemory, CellsAreTheSharedFileAndStayAfterUse) {
     EXPECT_EQ(uint8_t(bytes[kMdaBytes - 1]), 0x70);
 }
 
+TEST(MdaTextMemory, EachMachineHasAnAdapterOfItsOwn) {
+    const std::string first = testing::TempDir() + "/mda-first.bin";
+    const std::string second = testing::TempDir() + "/mda-second.bin";
+    const std::string dump = testing::TempDir() + "/mda-second.txt";
+    std::remove(first.c_str());
+    std::remove(second.c_str());
+
+    bootMachine({{"mda.file", first}});
+    uint16_t* firstCells = MdaTextMemory();
+    firstCells[0] = 0x0700 | 'A';
+    standin::machine::Machine& m = bootMachine({{"mda.file", second}});
+    uint16_t* secondCells = MdaTextMemory();
+    ASSERT_NE(secondCells, firstCells);
+    EXPECT_EQ(secondCells[0], 0) << "a fresh file, not the first machine's cells";
+    secondCells[0] = 0x0700 | 'B';
+    EXPECT_EQ(firstCells[0], 0x0700 | 'A');
+    EXPECT_EQ(readFile(first)[0], 'A');
+    EXPECT_EQ(readFile(second)[0], 'B');
+
+    m.automation().script().loadText("dump mda " + dump + "\n");
+    m.poll();
+    EXPECT_EQ(readFile(dump).substr(0, 2), "B ") << "the dump shows its own machine's display";
+}
+
 TEST(MdaText, GlyphsAndInvisibleAttributes) {
     uint16_t cells[kMdaCells] = {};
     cells[0] = 0x0741;                 // 'A' normal

@@ -87,7 +87,7 @@ HWND UiTest::mainWindow(const char* caption) {
 }
 
 void UiTest::script(const std::string& text) {
-    machine->script().loadText(text);
+    machine->automation().script().loadText(text);
 }
 
 void UiTest::clickAt(POINT p) {

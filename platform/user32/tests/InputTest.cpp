@@ -56,7 +56,7 @@ TEST_F(Input, TranslateMessageMakesCharactersFromTheKeyStateOfEachMessage) {
     const HWND w = create("w", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
     pump();
     forget();
-    machine->script().loadText("type \"aB;\\\"\"\npress Enter\npress Ctrl+C\n");
+    machine->automation().script().loadText("type \"aB;\\\"\"\npress Enter\npress Ctrl+C\n");
     pump(); // the script runs at this poll point; the keys wait in the queue
     pump();
     std::string typed;
@@ -72,8 +72,8 @@ TEST_F(Input, TypedTextArrivesOnceACharacterInWindows1252) {
         machine->input().setCharactersFromText(fromText);
         pump();
         forget();
-        machine->script().loadText("type \"\xC3\xA9"
-                                   "a\"\n"); // "éa" in UTF-8
+        machine->automation().script().loadText("type \"\xC3\xA9"
+                                                "a\"\n"); // "éa" in UTF-8
         pump();
         pump();
         std::vector<WPARAM> chars;
@@ -150,8 +150,9 @@ TEST_F(Input, DoubleClicksOnlyForClassesThatAskAndWithinTimeAndDistance) {
     const HWND probe = create("probe", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
     pump();
     forget();
-    machine->script().loadText("dblclick 10 10\nwait ms 600\nclick 10 10\nclick 10 10\n"
-                               "wait ms 10\nclick 40 40\n");
+    machine->automation().script().loadText(
+        "dblclick 10 10\nwait ms 600\nclick 10 10\nclick 10 10\n"
+        "wait ms 10\nclick 40 40\n");
     for (int i = 0; i < 4; ++i) {
         pump();
         machine->clock().advanceUs(300'000);
@@ -170,7 +171,7 @@ TEST_F(Input, DoubleClicksOnlyForClassesThatAskAndWithinTimeAndDistance) {
     };
     SetWindowLongA(other, GWL_WNDPROC,
                    GetClassLongA(probe, GCL_WNDPROC)); // record through the probe procedure
-    machine->script().loadText("dblclick 310 10\n");
+    machine->automation().script().loadText("dblclick 310 10\n");
     pump();
     pump();
     EXPECT_EQ(std::count(seen.begin(), seen.end(), UINT(WM_LBUTTONDOWN)), 2);
@@ -182,11 +183,11 @@ TEST_F(Input, ScriptedKeysAndClicksReachTheRightWindow) {
     const HWND right = create("Right pane", WS_POPUP | WS_VISIBLE, 300, 0, 200, 200);
     pump();
     forget();
-    machine->script().loadText("wait window \"left pane\"\n"
-                               "click 20 30 in \"Left pane\"\n"
-                               "type \"hi\"\n"
-                               "click 5 6 in \"Right pane\" right\n"
-                               "press F2\n");
+    machine->automation().script().loadText("wait window \"left pane\"\n"
+                                            "click 20 30 in \"Left pane\"\n"
+                                            "type \"hi\"\n"
+                                            "click 5 6 in \"Right pane\" right\n"
+                                            "press F2\n");
     for (int i = 0; i < 3; ++i) pump();
     ASSERT_TRUE(last(left, WM_LBUTTONDOWN));
     EXPECT_EQ(GET_X_LPARAM(last(left, WM_LBUTTONDOWN)->lParam), 20);
@@ -195,7 +196,7 @@ TEST_F(Input, ScriptedKeysAndClicksReachTheRightWindow) {
     ASSERT_TRUE(last(right, WM_RBUTTONDOWN));
     EXPECT_EQ(GET_X_LPARAM(last(right, WM_RBUTTONDOWN)->lParam), 5);
     EXPECT_EQ(last(right, WM_KEYDOWN)->wParam, WPARAM(VK_F2));
-    EXPECT_TRUE(machine->script().finished());
+    EXPECT_TRUE(machine->automation().script().finished());
 }
 
 TEST_F(Input, TheCursorFollowsTheClassAndTheShowCount) {

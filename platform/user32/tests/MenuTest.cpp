@@ -23,7 +23,7 @@ protected:
             if (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
                 TranslateMessage(&m);
                 DispatchMessageA(&m);
-            } else if (machine->script().finished() || !machine->idle(0)) {
+            } else if (machine->automation().script().finished() || !machine->idle(0)) {
                 break;
             }
         }

@@ -7,7 +7,8 @@ using standin::machine::Machine;
 
 TEST(MessageBox, ScriptAnswersInOrderAndEveryBoxIsLogged) {
     Machine& m = Machine::resetForTest();
-    m.script().loadText("answer box No\nwait box \"second\"\nanswer box Cancel \"second\"\n");
+    m.automation().script().loadText(
+        "answer box No\nwait box \"second\"\nanswer box Cancel \"second\"\n");
     EXPECT_EQ(MessageBoxA(nullptr, "first question", "Tarnwhistle", MB_YESNO), IDNO);
     EXPECT_EQ(MessageBoxA(nullptr, "the second one", nullptr, MB_OKCANCEL | MB_ICONHAND), IDCANCEL);
     const auto boxes = m.log().recordsOf("box");
@@ -30,7 +31,7 @@ TEST(MessageBox, UnansweredTakesTheDefaultButtonOrFails) {
 
 TEST(MessageBox, AnAnswerTheBoxCannotTakeFailsTheRun) {
     Machine& m = Machine::resetForTest();
-    m.script().loadText("answer box Yes\n");
+    m.automation().script().loadText("answer box Yes\n");
     EXPECT_THROW(MessageBoxA(nullptr, "just OK", "c", MB_OK), standin::machine::ScriptError);
 }
 
@@ -42,7 +43,7 @@ TEST(MessageBox, TheLogNamesTheOwnerByItsCaption) {
     RegisterClassA(&wc);
     const HWND owner = CreateWindowExA(0, "BoxOwner", "kD tree demo", WS_OVERLAPPEDWINDOW, 0, 0,
                                        100, 100, nullptr, nullptr, nullptr, nullptr);
-    m.script().loadText("answer box OK\nanswer box OK\n");
+    m.automation().script().loadText("answer box OK\nanswer box OK\n");
     MessageBoxA(owner, "owned", "c", MB_OK);
     MessageBoxA(nullptr, "ownerless", "c", MB_OK);
     const auto boxes = m.log().recordsOf("box");

@@ -11,7 +11,7 @@ protected:
         UiTest::SetUp();
         main = mainWindow();
         // look: what the screen shows while the box is up.
-        machine->script().registerStep("look", [this](standin::machine::Machine&, const standin::machine::ScriptLine&,
+        machine->automation().script().registerStep("look", [this](standin::machine::Machine&, const standin::machine::ScriptLine&,
                                                       standin::machine::StepState&) {
             seen = {};
             for (const standin::user32::WindowInfo& w : standin::user32::windowTree()) {

@@ -156,10 +156,11 @@ TEST_F(Placement, TheScriptMovesAndSizesWithTheMouseKeepingTheMinimumTrackingSiz
     const HWND w = create("w", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 300);
     pump();
     // Drag the caption by (50, 20), then the bottom-right corner far up and left.
-    machine->script().loadText("mouse move 200 110\nmouse down left\nmouse move 250 130\n"
-                               "mouse up left\nwait ms 10\n"
-                               "mouse move 448 418\nmouse down left\nmouse move 0 0\n"
-                               "mouse up left\n");
+    machine->automation().script().loadText(
+        "mouse move 200 110\nmouse down left\nmouse move 250 130\n"
+        "mouse up left\nwait ms 10\n"
+        "mouse move 448 418\nmouse down left\nmouse move 0 0\n"
+        "mouse up left\n");
     pump();
     EXPECT_EQ(rectOf(w).left, 150);
     EXPECT_EQ(rectOf(w).top, 120);
@@ -178,8 +179,8 @@ TEST_F(Placement, TheCloseBoxAndTheHostCloseButtonAskTheWindowToClose) {
     pump();
     const RECT r = rectOf(w);
     // The close box is the rightmost button of the caption.
-    machine->script().loadText("click " + std::to_string(r.right - 12) + " " +
-                               std::to_string(r.top + 12) + "\n");
+    machine->automation().script().loadText("click " + std::to_string(r.right - 12) + " " +
+                                            std::to_string(r.top + 12) + "\n");
     handler = [](HWND, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
         if (msg == WM_CLOSE) return 0;
         return std::nullopt;

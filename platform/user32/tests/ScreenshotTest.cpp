@@ -43,7 +43,7 @@ class Screenshot : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        machine->script().registerStep(
+        machine->automation().script().registerStep(
             "shoot",
             [this](standin::machine::Machine&, const standin::machine::ScriptLine& line, standin::machine::StepState&) {
                 shoot(line.words.at(1));
@@ -71,7 +71,7 @@ protected:
     // Dispatches messages until the script has run to its end.
     void runScript() {
         MSG m;
-        while (!machine->script().finished()) {
+        while (!machine->automation().script().finished()) {
             if (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
                 TranslateMessage(&m);
                 DispatchMessageA(&m);

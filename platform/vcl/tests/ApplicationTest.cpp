@@ -140,7 +140,7 @@ TEST_F(ApplicationTest, OnMessageSeesEveryWindowsPostedMessagesBeforeDispatch) {
 }
 
 TEST_F(ApplicationTest, AnExceptionInAnEventShowsABoxAndTheProgramGoesOn) {
-    machine->script().loadText("answer box OK\nanswer box OK\n");
+    machine->automation().script().loadText("answer box OK\nanswer box OK\n");
     Application->SetTitle("Tarnwhistle");
     TForm* form = mainForm();
     TFailing failing;
@@ -172,7 +172,7 @@ TEST_F(ApplicationTest, AnExceptionInAnEventShowsABoxAndTheProgramGoesOn) {
 }
 
 TEST_F(ApplicationTest, ShowMessageAsksWithTheTitleAsCaption) {
-    machine->script().loadText("answer box OK\n");
+    machine->automation().script().loadText("answer box OK\n");
     Application->SetTitle("Tarnwhistle");
     TForm* form = mainForm();
     form->Show();

@@ -338,18 +338,18 @@ TEST_F(ControlsTest, TheInputScriptFindsControlsByTheirNames) {
     TEventLog panelLog, spotLog;
     panel->SetOnClick(Bind<&TEventLog::click>(&panelLog));
     spot->SetOnClick(Bind<&TEventLog::click>(&spotLog));
-    machine->script().loadText("wait visible \"spot\"\nclick control \"Spot\"\n"
-                               "click control \"PANEL\"\n");
+    machine->automation().script().loadText("wait visible \"spot\"\nclick control \"Spot\"\n"
+                                            "click control \"PANEL\"\n");
     pump();
-    EXPECT_FALSE(machine->script().finished()); // nothing is shown yet
+    EXPECT_FALSE(machine->automation().script().finished()); // nothing is shown yet
     form->Show();
-    for (int turn = 0; turn < 10 && !machine->script().finished(); ++turn) pump();
+    for (int turn = 0; turn < 10 && !machine->automation().script().finished(); ++turn) pump();
     pump();
-    EXPECT_TRUE(machine->script().finished());
+    EXPECT_TRUE(machine->automation().script().finished());
     EXPECT_EQ(spotLog.text, "click ");
     EXPECT_EQ(panelLog.text, "click ");
 
     delete spot;
-    machine->script().loadText("click control \"Spot\"\n");
+    machine->automation().script().loadText("click control \"Spot\"\n");
     EXPECT_THROW(pump(), standin::machine::ScriptError);
 }

@@ -262,3 +262,25 @@ TEST_F(FormTest, TheApplicationWindowOwnsTheFormsAndStandsForThemOnTheTaskbar) {
     delete main;
     EXPECT_EQ(Application->MainForm(), nullptr);
 }
+
+TEST_F(FormTest, AFormOfTheLastMachineHasNoWindowOnTheNextAndMakesItsOwn) {
+    auto* last = new TForm(nullptr);
+    last->Show();
+    const HWND lastWindow = last->Handle();
+    machine = &standin::machine::Machine::resetForTest();
+    auto* current = new TForm(nullptr);
+    current->Show();
+    ASSERT_EQ(current->Handle(), lastWindow); // the next machine numbers its windows afresh
+
+    EXPECT_FALSE(last->HandleAllocated());
+    last->SetCaption("moved on");
+    EXPECT_EQ(current->Caption(), "");
+    delete last; // destroys no window of this machine
+    EXPECT_TRUE(IsWindowVisible(current->Handle()));
+
+    auto* again = new TForm(nullptr);
+    machine = &standin::machine::Machine::resetForTest();
+    again->Show();
+    EXPECT_TRUE(IsWindowVisible(again->Handle())); // made and shown on the machine it is used on
+    delete again;
+}

@@ -57,11 +57,11 @@ public:
 class StdCtrlsTest : public FormTest {
 protected:
     void run(const std::string& script) {
-        machine->script().loadText(script);
-        for (int turn = 0; turn < 20 && !machine->script().finished(); ++turn)
+        machine->automation().script().loadText(script);
+        for (int turn = 0; turn < 20 && !machine->automation().script().finished(); ++turn)
             Application->ProcessMessages();
         Application->ProcessMessages();
-        ASSERT_TRUE(machine->script().finished());
+        ASSERT_TRUE(machine->automation().script().finished());
     }
 };
 
@@ -110,7 +110,8 @@ TEST_F(StdCtrlsTest, EnterPressesTheDefaultButtonAndEscapeTheCancelButton) {
 
     // A modal form ends with the result of the button clicked.
     form->Hide();
-    machine->script().loadText("wait visible \"Ok\"\nclick control \"CancelButton\"\n");
+    machine->automation().script().loadText(
+        "wait visible \"Ok\"\nclick control \"CancelButton\"\n");
     EXPECT_EQ(form->ShowModal(), mrCancel);
 }
 
@@ -139,12 +140,12 @@ protected:
 };
 
 TEST_F(SaveDialogTest, AnAnswerBecomesTheFileNameAndCancelLeavesItAlone) {
-    machine->script().loadText("answer file cancel\n");
+    machine->automation().script().loadText("answer file cancel\n");
     EXPECT_FALSE(dialog->Execute());
     EXPECT_EQ(dialog->FileName(), "Results.log");
 
     // An existing file is replaced without a question unless the options ask for one.
-    machine->script().loadText("answer file old\n");
+    machine->automation().script().loadText("answer file old\n");
     ASSERT_TRUE(dialog->Execute());
     EXPECT_EQ(dialog->FileName(), folder + "\\old.log");
     const auto opened = records("file");
@@ -158,7 +159,7 @@ TEST_F(SaveDialogTest, AnAnswerBecomesTheFileNameAndCancelLeavesItAlone) {
     TOpenOptions options = dialog->Options();
     dialog->SetOptions(options.Include(ofOverwritePrompt));
     dialog->SetFileName("Results.log");
-    machine->script().loadText("answer file old\nanswer box No\nanswer file cancel\n");
+    machine->automation().script().loadText("answer file old\nanswer box No\nanswer file cancel\n");
     EXPECT_FALSE(dialog->Execute());
     EXPECT_EQ(dialog->FileName(), "Results.log");
 }

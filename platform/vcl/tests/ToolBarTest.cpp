@@ -65,8 +65,8 @@ TEST_F(ToolBarTest, ButtonsSitInARowShowTheirImagesAndReportTheirOwnClicks) {
     EXPECT_EQ(middle(quit), COLORREF(ColorToRGB(clBlue)));
     ReleaseDC(bar->Handle(), dc);
 
-    machine->script().loadText("click control \"Quit\"\nclick control \"savebtn\"\n");
-    for (int turn = 0; turn < 10 && !machine->script().finished(); ++turn)
+    machine->automation().script().loadText("click control \"Quit\"\nclick control \"savebtn\"\n");
+    for (int turn = 0; turn < 10 && !machine->automation().script().finished(); ++turn)
         Application->ProcessMessages();
     Application->ProcessMessages();
     EXPECT_EQ(clicks.text, "quit save ");

@@ -11,5 +11,5 @@ extern "C" int __real_main(int argc, char** argv, char** envp);
 extern "C" int __wrap_main(int argc, char** argv, char** envp) {
     standin::machine::Machine& m = standin::winmain::beginProcess();
     standin::winmain::startProgram(m);
-    return m.programEnded(__real_main(argc, argv, envp));
+    return m.automation().programEnded(__real_main(argc, argv, envp));
 }

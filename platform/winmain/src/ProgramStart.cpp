@@ -17,7 +17,7 @@ machine::Machine& beginProcess() {
 
 void startProgram(machine::Machine& machine) {
     kernel32::loadDeclaredImports();
-    kernel32::startLibraries();
+    kernel32::runProgramStartups();
     machine.poll();
 }
 

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     }
     const int code =
         WinMain(GetModuleHandleA(nullptr), nullptr, commandLine.data(), SW_SHOWDEFAULT);
-    const int exitCode = m.programEnded(code);
+    const int exitCode = m.automation().programEnded(code);
     standin::host::stop(m);
     return exitCode;
 }

@@ -5,6 +5,7 @@
 #include "com/Texture.h"
 
 #include <d3d/Parts.h>
+#include <d3d/Startup.h>
 #include <ddraw/DirectDraw.h>
 
 #include <memory>
@@ -25,7 +26,9 @@ private:
     Object* object_;
 };
 
-[[maybe_unused]] const bool g_registered = [] {
+} // namespace
+
+void start() {
     ddraw::registerObjectInterface(
         IID_IDirect3D3, "IDirect3D3",
         [](IDirectDraw4* directDraw) -> std::unique_ptr<ddraw::Extension> {
@@ -43,8 +46,6 @@ private:
             return std::make_unique<Part<Texture, IDirect3DTexture2>>(static_cast<Texture*>(made),
                                                                       surface);
         });
-    return true;
-}();
+}
 
-} // namespace
 } // namespace standin::d3d

@@ -58,7 +58,7 @@ struct LiveObject {
     int id = 0;
     ULONG references = 0;
 };
-// Every DirectDraw object, surface, palette and clipper not yet destroyed.
+// Every DirectDraw object, surface, palette and clipper of the current machine not yet destroyed.
 std::vector<LiveObject> liveObjects();
 
 // The bytes of the clip list last given to SetClipList (empty after SetHWnd or none).
@@ -90,7 +90,8 @@ public:
 };
 // Makes the extension for the object; null when this object does not offer the interface (a
 // texture interface of a surface that is no texture). name is the interface's name as fault
-// injection knows it ("IDirect3D3" for the fault "QueryInterface(IID_IDirect3D3)").
+// injection knows it ("IDirect3D3" for the fault "QueryInterface(IID_IDirect3D3)"). The layer
+// that offers the interface registers it from its start-up.
 using ObjectExtensionMaker = std::function<std::unique_ptr<Extension>(IDirectDraw4* object)>;
 using SurfaceExtensionMaker =
     std::function<std::unique_ptr<Extension>(IDirectDrawSurface4* surface)>;

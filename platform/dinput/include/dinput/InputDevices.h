@@ -16,7 +16,7 @@ void inputLost(InputDeviceKind kind);
 // The next count Acquire calls on devices of the kind fail with DIERR_OTHERAPPHASPRIO.
 void refuseAcquire(InputDeviceKind kind, int count = 1);
 
-// DirectInput objects and devices not yet released.
+// DirectInput objects and devices of the current machine not yet released.
 int liveInputObjects();
 
 } // namespace standin::dinput

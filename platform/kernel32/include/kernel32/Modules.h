@@ -15,30 +15,21 @@ struct ModuleExport {
     void* address;
 };
 
-// Adds a built-in module (or replaces its exports).
+// Adds a built-in module (or replaces its exports): the start-up of the library that implements
+// it does this.
 void registerModule(std::string_view name, std::vector<ModuleExport> exports);
 
-// Registers a module at static initialization, in the file that implements it.
-struct ModuleRegistration {
-    ModuleRegistration(std::string_view name, std::vector<ModuleExport> exports) {
-        registerModule(name, std::move(exports));
-    }
-};
-
-// A program's link-time imports: loaded before its WinMain runs, as the loader would.
-struct ImportDeclaration {
-    ImportDeclaration(std::initializer_list<std::string_view> modules);
-};
+// A program's link-time imports, loaded before its WinMain runs, as the loader would (a module
+// declared twice is loaded once). The build declares them for the program it makes.
+void declareImports(std::initializer_list<std::string_view> modules);
 // Loads the declared imports (the program entry does this once).
 void loadDeclaredImports();
 
 // Work a library does when the program starts, before its WinMain, as a library's own
-// initialisation would: registered at static initialization, in the file that needs it.
-struct StartupRegistration {
-    explicit StartupRegistration(void (*start)());
-};
-// Runs the registered start-up work (the program entry does this once, before WinMain).
-void startLibraries();
+// initialisation would, where it needs the machine: added by the library's start-up.
+void addProgramStartup(void (*start)());
+// Runs the added start-up work (the program entry does this once, before WinMain).
+void runProgramStartups();
 
 // How often a module is loaded now (0: not loaded).
 int loadCount(std::string_view name);

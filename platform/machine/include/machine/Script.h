@@ -54,7 +54,7 @@ public:
     void loadText(std::string_view text);
 
     // verb is the first word, or the first two words ("wait ms") where steps share a first word.
-    // A step of this script only (tests); layers register theirs with registerStep below.
+    // A step of this script only (tests); layers register theirs with registerSteps below.
     void registerStep(std::string_view verb, StepHandler handler);
 
     // Carries out steps until one waits or the script ends. Throws ScriptError for a failed step.
@@ -76,23 +76,18 @@ private:
     std::map<std::string, StepHandler, std::less<>> handlers_;
 };
 
-// A step every script can use, registered by the layer that serves it (from a static
-// initializer in the file that implements the facility, so a program has exactly the steps of
-// the facilities it links).
-void registerStep(std::string_view verb, StepHandler handler);
-
-// Registers a step at static initialization: static StepRegistration r("wait box", handler);
-struct StepRegistration {
-    StepRegistration(std::string_view verb, StepHandler handler) {
-        registerStep(verb, std::move(handler));
-    }
+// A step every script can use, served by a layer: its verb and what carries it out. Each file
+// that implements a facility keeps its steps as constants; the layer's start-up registers them,
+// so a program has exactly the steps of the layers it links.
+struct Step {
+    using Function = StepResult (*)(Machine&, const ScriptLine&, StepState&);
+    constexpr Step(std::string_view name, Function function) : verb(name), run(function) {}
+    std::string_view verb;
+    Function run;
 };
-
-// Steps that act on the program's windows or give it input wait until the program shows a
-// window, since the script starts before the program's own code runs. The file that registers
-// such steps names them: static ProgramWindowSteps s({"click", "close"});
-struct ProgramWindowSteps {
-    ProgramWindowSteps(std::initializer_list<std::string_view> verbs);
-};
+void registerSteps(std::initializer_list<Step> steps);
+// Steps that act on the program's windows or give it input: they wait until the program shows a
+// window, since the script starts before the program's own code runs.
+void registerProgramWindowSteps(std::initializer_list<Step> steps);
 
 } // namespace standin::machine

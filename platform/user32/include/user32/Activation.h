@@ -7,9 +7,9 @@
 
 namespace standin::user32 {
 
-// Called each time the active window changes, after the change (GetActiveWindow gives the new
-// window; null when the program is no longer active) and before the newly active window receives
-// its activation messages. A listener sends no messages.
+// Called each time the active window of the current machine changes, after the change
+// (GetActiveWindow gives the new window; null when the program is no longer active) and before
+// the newly active window receives its activation messages. A listener sends no messages.
 int addActivationListener(std::function<void(HWND active)> listener);
 void removeActivationListener(int id);
 

@@ -481,9 +481,8 @@ void pressKey(machine::Machine& m, const char* name) {
 // select "<combo>" "<item>": the user drops the combo box's list (a click on it), moves the
 // mark to the item with the arrow keys and commits it with Enter; the step ends when the list
 // has gone again.
-machine::StepRegistration g_select("select", [](machine::Machine& m,
-                                                const machine::ScriptLine& line,
-                                                machine::StepState& state) {
+constexpr machine::Step g_select("select", [](machine::Machine& m, const machine::ScriptLine& line,
+                                              machine::StepState& state) {
     line.expectWords(3, "select \"<combo>\" \"<item>\"");
     const HWND hwnd = findWindowNamed(line.words[1]);
     char name[32] = "";
@@ -522,8 +521,10 @@ machine::StepRegistration g_select("select", [](machine::Machine& m,
     return machine::StepResult::Wait;
 });
 
-const machine::ProgramWindowSteps g_comboSteps({"select"});
-
 } // namespace
+
+void registerComboBoxSteps() {
+    machine::registerProgramWindowSteps({g_select});
+}
 
 } // namespace standin::user32

@@ -23,6 +23,8 @@ constexpr const char* kComboListClass = "ComboLBox";
 class WindowManager;
 // Registers the controls' classes (user32's start-up).
 void startControls(WindowManager& wm);
+// The script's step on combo boxes (user32's start-up).
+void registerComboBoxSteps();
 
 // WM_COMMAND (low word the control's id, high word code, lParam the control) to its parent.
 void notifyParent(HWND control, WORD code);

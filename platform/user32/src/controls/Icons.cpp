@@ -28,7 +28,8 @@ Icon g_systemIcons[] = {{Shape::Application},
                         {Shape::Warning},
                         {Shape::Information}};
 
-// Registered icons, one handle for each resource, kept for the whole run.
+// Registered icons, one handle for each resource: kept for the process, as the resources are
+// (a handle is the icon's address, the same on every machine).
 std::map<const machine::Image*, std::unique_ptr<Icon>>& registeredIcons() {
     static auto* icons = new std::map<const machine::Image*, std::unique_ptr<Icon>>;
     return *icons;

@@ -4,6 +4,7 @@
 
 #include <gdi/Bitmaps.h>
 #include <gdi/Colors.h>
+#include <machine/PerMachine.h>
 
 #include <map>
 #include <memory>
@@ -21,9 +22,11 @@ struct _IMAGELIST {
 namespace standin::user32 {
 namespace {
 
+// The image lists of each machine.
+machine::PerMachine<std::map<HIMAGELIST, std::unique_ptr<_IMAGELIST>>> g_lists;
+
 std::map<HIMAGELIST, std::unique_ptr<_IMAGELIST>>& lists() {
-    static auto* all = new std::map<HIMAGELIST, std::unique_ptr<_IMAGELIST>>;
-    return *all;
+    return g_lists.get();
 }
 
 _IMAGELIST* find(HIMAGELIST himl) {

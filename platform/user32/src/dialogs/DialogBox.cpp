@@ -25,8 +25,8 @@ void cancelUnanswered(HWND dialog) {
     machine::Machine& m = machine::Machine::current();
     const std::string name = dialogName(dialog);
     if (m.profile().text("automation.unanswered") == "fail")
-        m.terminate(machine::Machine::kExitScriptFailed,
-                    "the dialog " + name + " was not answered");
+        m.automation().terminate(machine::Automation::kExitScriptFailed,
+                                 "the dialog " + name + " was not answered");
     m.record("dialog", "unanswered " + name + " cancel");
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
@@ -93,7 +93,7 @@ namespace {
 
 // wait dialog <id|caption>: a dialog opened from that template (147 or #147), or with that
 // caption, is on the screen.
-machine::StepRegistration g_waitDialog("wait dialog",
+constexpr machine::Step g_waitDialog("wait dialog",
                                        [](machine::Machine&, const machine::ScriptLine& line,
                                           machine::StepState&) {
                                            line.expectWords(3, "wait dialog <id|caption>");
@@ -110,6 +110,10 @@ machine::StepRegistration g_waitDialog("wait dialog",
                                        });
 
 } // namespace
+
+void registerDialogSteps() {
+    machine::registerSteps({g_waitDialog});
+}
 
 } // namespace standin::user32
 

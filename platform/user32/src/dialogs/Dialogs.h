@@ -16,6 +16,9 @@ constexpr const char* kDialogClass = "#32770";
 LRESULT CALLBACK dialogWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // Registers the dialog class (user32's start-up).
 void startDialogs(WindowManager& wm);
+// The script's waits for dialogs and message boxes (user32's start-up).
+void registerDialogSteps();
+void registerMessageBoxSteps();
 
 // A template's dialog: its font made, dialog units turned into pixels of that font.
 DialogLayout layoutOf(const DialogTemplate& t, std::string name, HWND owner);

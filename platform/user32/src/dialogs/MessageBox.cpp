@@ -71,7 +71,7 @@ struct OpenBox {
 };
 
 // wait box ["text"]: a message box (whose text contains text) is on the screen.
-standin::machine::StepRegistration g_waitBox("wait box", [](standin::machine::Machine&,
+constexpr standin::machine::Step g_waitBox("wait box", [](standin::machine::Machine&,
                                                    const standin::machine::ScriptLine& line,
                                                    standin::machine::StepState&) {
     for (const auto& text : g_openBoxes)
@@ -186,6 +186,10 @@ standin::user32::DialogLayout boxLayout(HWND owner, const std::string& text, con
 
 } // namespace
 
+void standin::user32::registerMessageBoxSteps() {
+    machine::registerSteps({g_waitBox});
+}
+
 int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     standin::machine::Machine& m = standin::machine::Machine::current();
     if (m.takeFault("MessageBoxA")) return 0;
@@ -205,7 +209,7 @@ int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     standin::user32::ModalHooks hooks;
     // An answer of the script presses its button.
     hooks.turn = [&](HWND d) {
-        auto& answers = m.answers("box");
+        auto& answers = m.automation().answers("box");
         if (answers.empty()) return false;
         const std::vector<std::string> answer = std::move(answers.front());
         answers.pop_front();
@@ -213,12 +217,13 @@ int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
         for (const Button& b : box.buttons)
             if (sameWord(answer[0], b.name)) chosen = &b;
         if (!chosen)
-            m.terminate(standin::machine::Machine::kExitScriptFailed,
-                        "the message box " + standin::machine::quoted(text) + " has no button " + answer[0]);
+            m.automation().terminate(standin::machine::Automation::kExitScriptFailed,
+                                     "the message box " + standin::machine::quoted(text) +
+                                         " has no button " + answer[0]);
         if (answer.size() > 1 && text.find(answer[1]) == std::string::npos)
-            m.terminate(standin::machine::Machine::kExitScriptFailed, "the message box shows " +
-                                                                 standin::machine::quoted(text) + ", not " +
-                                                                 standin::machine::quoted(answer[1]));
+            m.automation().terminate(standin::machine::Automation::kExitScriptFailed,
+                                     "the message box shows " + standin::machine::quoted(text) +
+                                         ", not " + standin::machine::quoted(answer[1]));
         box.chosen = chosen;
         box.how = "answered";
         EndDialog(d, chosen->id);
@@ -226,8 +231,9 @@ int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     };
     hooks.unanswered = [&](HWND d) {
         if (m.profile().text("automation.unanswered") == "fail")
-            m.terminate(standin::machine::Machine::kExitScriptFailed,
-                        "a message box was not answered: " + standin::machine::quoted(text));
+            m.automation().terminate(standin::machine::Automation::kExitScriptFailed,
+                                     "a message box was not answered: " +
+                                         standin::machine::quoted(text));
         box.chosen = &defaultButton;
         box.how = "unanswered";
         EndDialog(d, defaultButton.id);

@@ -8,7 +8,7 @@ namespace {
 
 bool nobodyCanAnswer() {
     machine::Machine& m = machine::Machine::current();
-    return !m.host() && (!m.script().loaded() || m.script().finished());
+    return !m.host() && (!m.automation().script().loaded() || m.automation().script().finished());
 }
 
 } // namespace

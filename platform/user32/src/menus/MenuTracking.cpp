@@ -473,8 +473,8 @@ struct MenuStep {
 // menu "File>Save As...": the user clicks the item on the menu bar, then the item of its
 // pop-up menu (texts as shown, without '&' and the key's name, compared without regard to
 // case); the step ends when the menu loop has. A grayed item fails the step.
-machine::StepRegistration g_menu("menu", [](machine::Machine& m, const machine::ScriptLine& line,
-                                            machine::StepState& state) {
+constexpr machine::Step g_menu("menu", [](machine::Machine& m, const machine::ScriptLine& line,
+                                          machine::StepState& state) {
     line.expectWords(2, "menu \"<bar item>[><item>]\"");
     const std::vector<std::string> path = menuPath(line.words[1]);
     if (path.size() > 2) throw machine::ScriptError("menus here are one level deep");
@@ -523,8 +523,10 @@ machine::StepRegistration g_menu("menu", [](machine::Machine& m, const machine::
     return machine::StepResult::Wait;
 });
 
-const machine::ProgramWindowSteps g_menuSteps({"menu"});
-
 } // namespace
+
+void registerMenuSteps() {
+    machine::registerProgramWindowSteps({g_menu});
+}
 
 } // namespace standin::user32

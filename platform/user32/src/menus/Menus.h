@@ -27,4 +27,7 @@ MenuItem* itemOf(HMENU menu, UINT item, UINT flags);
 // The item can be chosen: not a separator, neither grayed nor disabled.
 bool choosable(const MenuItem& item);
 
+// The script's step on menus (user32's start-up).
+void registerMenuSteps();
+
 } // namespace standin::user32

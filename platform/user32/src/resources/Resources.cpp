@@ -18,6 +18,8 @@ Key keyOf(HINSTANCE module, LPCSTR name) {
     return {module, text};
 }
 
+// What the program registers once at start-up, for every machine it runs on; never freed, as
+// resources are loaded while the program's statics are torn down.
 template <typename T> std::map<Key, T>& table() {
     static auto* resources = new std::map<Key, T>;
     return *resources;

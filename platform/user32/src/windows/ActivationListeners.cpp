@@ -1,7 +1,8 @@
-// The activation listeners. They belong to objects of the program, not to one window manager,
-// so they outlive a machine reset.
+// The activation listeners of each machine: objects of the program's run that follow which
+// window is active.
 #include "ActivationListeners.h"
 
+#include <machine/PerMachine.h>
 #include <user32/Activation.h>
 
 #include <utility>
@@ -14,9 +15,10 @@ struct Listeners {
     int nextId = 1;
 };
 
+standin::machine::PerMachine<Listeners> g_listeners;
+
 Listeners& listeners() {
-    static auto* l = new Listeners;
-    return *l;
+    return g_listeners.get();
 }
 
 } // namespace

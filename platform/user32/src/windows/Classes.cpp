@@ -9,8 +9,6 @@
 namespace standin::user32 {
 namespace {
 
-ATOM g_nextAtom = 0xC000;
-
 ATOM registerClass(const WNDCLASSEXA& wc) {
     WindowManager& wm = WindowManager::get();
     if (!wc.lpszClassName || IS_INTRESOURCE(wc.lpszClassName) || !wc.lpfnWndProc ||
@@ -25,7 +23,7 @@ ATOM registerClass(const WNDCLASSEXA& wc) {
     }
     auto c = std::make_unique<WindowClass>();
     c->name = wc.lpszClassName;
-    c->atom = g_nextAtom++;
+    c->atom = wm.nextAtom++;
     c->style = wc.style;
     c->proc = wc.lpfnWndProc;
     c->classExtraBytes = wc.cbClsExtra;

@@ -1,3 +1,4 @@
+#include <machine/PerMachine.h>
 #include <user32/ControlNames.h>
 
 #include <map>
@@ -11,10 +12,12 @@ struct NamedControl {
     ControlPlace place;
 };
 
-// Never freed: controls forget their names while the program's statics are torn down.
+// The named controls of each machine. Never freed: controls forget their names while the
+// program's statics are torn down.
+machine::PerMachine<std::map<const void*, NamedControl>> g_namedControls;
+
 std::map<const void*, NamedControl>& namedControls() {
-    static auto* controls = new std::map<const void*, NamedControl>;
-    return *controls;
+    return g_namedControls.get();
 }
 
 } // namespace

@@ -98,9 +98,6 @@ void trackMenu(WindowManager& wm, Window* w, bool fromMouse, LPARAM lParam) {
                 POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, fromMouse ? 0 : WPARAM(lParam));
 }
 
-// Alt (or F10) pressed and released alone opens the menu bar.
-bool g_altAlone = false;
-
 } // namespace
 
 } // namespace standin::user32
@@ -257,17 +254,17 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
             if (const LRESULT r = wm.send(w->parent, WM_MOUSEACTIVATE, wParam, lParam)) return r;
         return MA_ACTIVATE;
     case WM_SYSKEYDOWN:
-        g_altAlone = wParam == VK_MENU || wParam == VK_F10;
+        wm.altAlone = wParam == VK_MENU || wParam == VK_F10;
         if (wParam == VK_F4 && (lParam & (1 << 29)))
             wm.send(wm.topLevelOf(w), WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
     case WM_KEYDOWN:
-        g_altAlone = false;
+        wm.altAlone = false;
         return 0;
     case WM_SYSKEYUP:
-        if (g_altAlone && (wParam == VK_MENU || wParam == VK_F10))
+        if (wm.altAlone && (wParam == VK_MENU || wParam == VK_F10))
             wm.send(wm.topLevelOf(w), WM_SYSCOMMAND, SC_KEYMENU, 0);
-        g_altAlone = false;
+        wm.altAlone = false;
         return 0;
     case WM_SYSCHAR:
         if (wParam != VK_SPACE && wParam != '\r')

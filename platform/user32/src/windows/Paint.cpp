@@ -1,6 +1,7 @@
 // Invalidation and painting: update regions per window, WM_PAINT made lazily by the queue,
 // BeginPaint/EndPaint validating, the default erase with the class brush.
 #include "Paint.h"
+#include "Start.h"
 
 #include "windows/GdiBridge.h"
 
@@ -75,7 +76,7 @@ void updateTree(WindowManager& wm, Window* w, bool children) {
 }
 
 // dump window "<caption>" <file.bmp>: the client area of the window as a 24-bit BMP.
-machine::StepRegistration g_dumpWindow("dump window", [](machine::Machine& m,
+constexpr machine::Step g_dumpWindow("dump window", [](machine::Machine& m,
                                                          const machine::ScriptLine& line,
                                                          machine::StepState&) {
     line.expectWords(4, "dump window \"<caption>\" <file.bmp>");
@@ -90,9 +91,11 @@ machine::StepRegistration g_dumpWindow("dump window", [](machine::Machine& m,
     return machine::StepResult::Done;
 });
 
-const machine::ProgramWindowSteps g_paintSteps({"dump window"});
-
 } // namespace
+
+void registerPaintSteps() {
+    machine::registerProgramWindowSteps({g_dumpWindow});
+}
 
 } // namespace standin::user32
 

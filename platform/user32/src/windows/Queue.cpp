@@ -2,6 +2,7 @@
 // out, then WM_QUIT, then WM_PAINT while a window has an update region, then WM_TIMER of due
 // timers. Sent messages call the window procedure at once.
 #include "WindowManager.h"
+#include "Start.h"
 
 #include <machine/Keys.h>
 
@@ -153,16 +154,16 @@ void WindowManager::noteInputTaken(const MSG& msg) {
 namespace {
 
 // wait idle: no message waits, no window needs painting, no timer is due.
-machine::StepRegistration g_waitIdle("wait idle", [](machine::Machine&, const machine::ScriptLine&,
-                                                     machine::StepState&) {
+constexpr machine::Step g_waitIdle("wait idle", [](machine::Machine&, const machine::ScriptLine&,
+                                                   machine::StepState&) {
     return WindowManager::get().idle() ? machine::StepResult::Done : machine::StepResult::Wait;
 });
 
 // query-end-session: the session is to end. Every top-level window is asked; when all agree
 // they hear that it ends and the run ends with 0, else that it goes on.
-machine::StepRegistration g_queryEndSession("query-end-session", [](machine::Machine& m,
-                                                                    const machine::ScriptLine&,
-                                                                    machine::StepState&) {
+constexpr machine::Step g_queryEndSession("query-end-session", [](machine::Machine& m,
+                                                                  const machine::ScriptLine&,
+                                                                  machine::StepState&) {
     WindowManager& wm = WindowManager::get();
     const auto windows = wm.topLevelWindows();
     bool agreed = true;
@@ -173,13 +174,15 @@ machine::StepRegistration g_queryEndSession("query-end-session", [](machine::Mac
             break;
         }
     for (Window* w : windows) wm.send(w, WM_ENDSESSION, agreed ? TRUE : FALSE, 0);
-    if (agreed) m.terminate(0, "the session ended");
+    if (agreed) m.automation().terminate(0, "the session ended");
     return machine::StepResult::Done;
 });
 
-const machine::ProgramWindowSteps g_queueSteps({"wait idle", "query-end-session"});
-
 } // namespace
+
+void registerQueueSteps() {
+    machine::registerProgramWindowSteps({g_waitIdle, g_queryEndSession});
+}
 
 } // namespace standin::user32
 
@@ -211,7 +214,7 @@ BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
             if (lpMsg) *lpMsg = msg;
             return msg.message != WM_QUIT;
         }
-        if (!m.idle(wm.nextTimerDueUs())) m.stall("GetMessageA");
+        if (!m.idle(wm.nextTimerDueUs())) m.automation().stall("GetMessageA");
     }
 }
 
@@ -221,7 +224,7 @@ BOOL WINAPI WaitMessage() {
     for (;;) {
         m.poll();
         if (!wm.idle()) return TRUE;
-        if (!m.idle(wm.nextTimerDueUs())) m.stall("WaitMessage");
+        if (!m.idle(wm.nextTimerDueUs())) m.automation().stall("WaitMessage");
     }
 }
 

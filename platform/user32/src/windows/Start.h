@@ -7,4 +7,10 @@ class WindowManager;
 
 void start(WindowManager& wm);
 
+// The script's steps of the windows layer, registered by user32's start-up at process start.
+void registerWindowSteps();
+void registerQueueSteps();
+void registerPaintSteps();
+void registerPointerSteps();
+
 } // namespace standin::user32

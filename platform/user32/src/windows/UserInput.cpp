@@ -4,6 +4,7 @@
 #include "UserInput.h"
 
 #include "Geometry.h"
+#include "Start.h"
 
 #include <machine/Keys.h>
 #include <user32/ControlNames.h>
@@ -182,33 +183,33 @@ void clickAt(machine::Machine& m, POINT p, machine::MouseButton button, int time
 }
 
 // mouse move <x> <y> [in "<window>"]
-machine::StepRegistration g_mouseMove("mouse move",
-                                      [](machine::Machine& m, const machine::ScriptLine& line,
-                                         machine::StepState&) {
-                                          const POINT p = scriptPoint(line, 2);
-                                          m.input().moveTo(p.x, p.y);
-                                          return machine::StepResult::Done;
-                                      });
+constexpr machine::Step g_mouseMove("mouse move",
+                                    [](machine::Machine& m, const machine::ScriptLine& line,
+                                       machine::StepState&) {
+                                        const POINT p = scriptPoint(line, 2);
+                                        m.input().moveTo(p.x, p.y);
+                                        return machine::StepResult::Done;
+                                    });
 
 // click <x> <y> [in "<window>"] [left|right|middle]
-machine::StepRegistration g_click("click", [](machine::Machine& m, const machine::ScriptLine& line,
-                                              machine::StepState&) {
+constexpr machine::Step g_click("click", [](machine::Machine& m, const machine::ScriptLine& line,
+                                            machine::StepState&) {
     clickAt(m, scriptPoint(line, 1), scriptButton(line, buttonWordAt(line, 1)), 1);
     return machine::StepResult::Done;
 });
 
 // dblclick <x> <y> [in "<window>"] [left|right|middle]
-machine::StepRegistration g_dblclick("dblclick", [](machine::Machine& m,
-                                                    const machine::ScriptLine& line,
-                                                    machine::StepState&) {
+constexpr machine::Step g_dblclick("dblclick", [](machine::Machine& m,
+                                                  const machine::ScriptLine& line,
+                                                  machine::StepState&) {
     clickAt(m, scriptPoint(line, 1), scriptButton(line, buttonWordAt(line, 1)), 2);
     return machine::StepResult::Done;
 });
 
 // click control "<caption|Name|id>": a click in the middle of the control.
-machine::StepRegistration g_clickControl("click control", [](machine::Machine& m,
-                                                             const machine::ScriptLine& line,
-                                                             machine::StepState&) {
+constexpr machine::Step g_clickControl("click control", [](machine::Machine& m,
+                                                           const machine::ScriptLine& line,
+                                                           machine::StepState&) {
     line.expectWords(3, "click control \"<caption|Name|id>\"");
     WindowManager& wm = WindowManager::get();
     Window* w = findNamedWindow(wm, line.words[2]);
@@ -222,10 +223,11 @@ machine::StepRegistration g_clickControl("click control", [](machine::Machine& m
     return machine::StepResult::Done;
 });
 
-const machine::ProgramWindowSteps g_pointerSteps({"mouse move", "click", "dblclick",
-                                                  "click control"});
-
 } // namespace
+
+void registerPointerSteps() {
+    machine::registerProgramWindowSteps({g_mouseMove, g_click, g_dblclick, g_clickControl});
+}
 
 std::unique_ptr<machine::InputSink> makeInputSink(WindowManager& wm) {
     return std::make_unique<UserInput>(wm);

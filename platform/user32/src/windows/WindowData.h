@@ -1,8 +1,8 @@
 #pragma once
 // What a window class keeps for each of its windows. The state is made when the window is
-// created and dropped at WM_NCDESTROY or when the machine is replaced; a handler holds it
+// created and dropped at WM_NCDESTROY; each machine has its own windows. A handler holds it
 // while it runs, so a window destroyed from inside a notification leaves nothing dangling.
-#include <machine/Machine.h>
+#include <machine/PerMachine.h>
 #include <windef.h>
 
 #include <map>
@@ -27,16 +27,9 @@ public:
     const std::map<HWND, std::shared_ptr<T>>& windows() { return all(); }
 
 private:
-    std::map<HWND, std::shared_ptr<T>>& all() {
-        if (!hooked_) {
-            hooked_ = true;
-            machine::Machine::onReset([this] { items_.clear(); });
-        }
-        return items_;
-    }
+    std::map<HWND, std::shared_ptr<T>>& all() { return items_.get(); }
 
-    std::map<HWND, std::shared_ptr<T>> items_;
-    bool hooked_ = false;
+    machine::PerMachine<std::map<HWND, std::shared_ptr<T>>> items_;
 };
 
 } // namespace standin::user32

@@ -5,28 +5,26 @@
 #include "Start.h"
 #include "UserInput.h"
 
+#include <machine/PerMachine.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <strings.h>
 
 namespace standin::user32 {
 namespace {
 
-WindowManager* g_manager = nullptr;
-
-[[maybe_unused]] const bool g_resetHooked = [] {
-    machine::Machine::onReset([] {
-        delete g_manager;
-        g_manager = nullptr;
-    });
-    return true;
-}();
+// Never destroyed: windows of a retired machine stay for the objects of its run.
+machine::PerMachine<std::optional<WindowManager>> g_managers;
 
 } // namespace
 
 WindowManager& WindowManager::get() {
-    if (!g_manager) g_manager = new WindowManager(machine::Machine::current());
-    return *g_manager;
+    machine::Machine& machine = machine::Machine::current();
+    std::optional<WindowManager>& manager = g_managers.of(machine);
+    if (!manager) manager.emplace(machine);
+    return *manager;
 }
 
 WindowManager::WindowManager(machine::Machine& machine) : machine_(machine) {
@@ -44,14 +42,9 @@ WindowManager::WindowManager(machine::Machine& machine) : machine_(machine) {
     classes_.push_back(std::move(cls));
     paintDesktop(*this, sdk::Region(desktop_->rect));
     start(*this);
-    listener_ = machine_.addListener([this](machine::MachineEvent e) { onMachineEvent(e); });
+    machine_.addListener([this](machine::MachineEvent e) { onMachineEvent(e); });
     inputSink_ = makeInputSink(*this);
     machine_.input().setSink(inputSink_.get());
-}
-
-WindowManager::~WindowManager() {
-    machine_.removeListener(listener_);
-    machine_.input().setSink(nullptr);
 }
 
 Window* WindowManager::find(HWND hwnd) const {

@@ -89,7 +89,6 @@ public:
     static WindowManager& get();
 
     explicit WindowManager(machine::Machine& machine);
-    ~WindowManager();
     WindowManager(const WindowManager&) = delete;
     WindowManager& operator=(const WindowManager&) = delete;
 
@@ -189,6 +188,11 @@ public:
     POINT dragStart{};
     // Default window places cascade.
     int cascade = 0;
+    // The atom the next class registered gets.
+    ATOM nextAtom = 0xC000;
+    // Alt (or F10) went down with no other key since (DefWindowProc): its release opens the
+    // menu bar.
+    bool altAlone = false;
 
     void record(const std::string& text) { machine_.record("window", text); }
     std::string describe(const Window* w) const;
@@ -211,7 +215,6 @@ private:
     std::vector<Timer> timers_;
     uint8_t keyState_[256] = {};
     uint64_t layoutVersion_ = 0;
-    int listener_ = 0;
     std::unique_ptr<machine::InputSink> inputSink_;
 };
 

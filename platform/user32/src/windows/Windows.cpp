@@ -1,6 +1,7 @@
 // Windows: creation and destruction with their messages, window data, captions, the tree.
 #include "Geometry.h"
 #include "WindowManager.h"
+#include "Start.h"
 
 #include <user32/ControlNames.h>
 #include "MenuBarHooks.h"
@@ -103,7 +104,7 @@ Window* windowNamed(WindowManager& wm, std::string_view name) {
 }
 
 // wait window "<caption>" | class=<name>: such a window exists and is visible.
-machine::StepRegistration g_waitWindow("wait window", [](machine::Machine&,
+constexpr machine::Step g_waitWindow("wait window", [](machine::Machine&,
                                                          const machine::ScriptLine& line,
                                                          machine::StepState&) {
     line.expectWords(3, "wait window \"<caption>\"|class=<name>");
@@ -113,7 +114,7 @@ machine::StepRegistration g_waitWindow("wait window", [](machine::Machine&,
 
 // wait visible "<caption|Name|id>": the window or control is shown and part of it is on the
 // screen.
-machine::StepRegistration g_waitVisible("wait visible", [](machine::Machine&,
+constexpr machine::Step g_waitVisible("wait visible", [](machine::Machine&,
                                                            const machine::ScriptLine& line,
                                                            machine::StepState&) {
     line.expectWords(3, "wait visible \"<caption|Name|id>\"");
@@ -126,7 +127,7 @@ machine::StepRegistration g_waitVisible("wait visible", [](machine::Machine&,
 });
 
 // close "<window>": asks the window to close (WM_CLOSE), as its close box does.
-machine::StepRegistration g_close("close", [](machine::Machine&, const machine::ScriptLine& line,
+constexpr machine::Step g_close("close", [](machine::Machine&, const machine::ScriptLine& line,
                                               machine::StepState&) {
     line.expectWords(2, "close \"<window>\"");
     WindowManager& wm = WindowManager::get();
@@ -136,9 +137,12 @@ machine::StepRegistration g_close("close", [](machine::Machine&, const machine::
     return machine::StepResult::Done;
 });
 
-const machine::ProgramWindowSteps g_windowSteps({"close"});
-
 } // namespace
+
+void registerWindowSteps() {
+    machine::registerSteps({g_waitWindow, g_waitVisible});
+    machine::registerProgramWindowSteps({g_close});
+}
 
 Window* findNamedWindow(WindowManager& wm, std::string_view name) {
     return windowNamed(wm, name);

@@ -291,6 +291,18 @@ struct TCreateParams {
     std::string WinClassName;
 };
 
+// A control's window on the machine it was made on. On the next machine (the machine was
+// replaced) the control has none, and makes its own there when it needs one.
+class TControlWindow {
+public:
+    TControlWindow& operator=(HWND Value);
+    operator HWND() const;
+
+private:
+    HWND FValue = nullptr;
+    const void* FMachine = nullptr;
+};
+
 class TWinControl : public TControl {
 public:
     explicit TWinControl(TComponent* AOwner);
@@ -375,7 +387,7 @@ protected:
     virtual void AlignControls(TControl* AControl, TRect& Rect);
     bool screenRect(RECT& Rect) override;
 
-    HWND FHandle = nullptr;
+    TControlWindow FHandle;
     WNDPROC FDefWndProc = nullptr;
 
 private:

@@ -218,10 +218,6 @@ private:
 struct TApplicationInstance {
     TApplication* operator->() const;
     operator TApplication*() const { return operator->(); }
-
-private:
-    // A new machine: the old application object goes without touching its windows.
-    static void reset();
 };
 inline constexpr TApplicationInstance Application{};
 

@@ -3,6 +3,7 @@
 #include "vcl/Exceptions.h"
 #include "vcl/Forms.h"
 
+#include <machine/PerMachine.h>
 #include <user32/ControlNames.h>
 
 #include <algorithm>
@@ -66,8 +67,8 @@ TCustomForm* GetParentForm(TControl* Control) {
 }
 
 TControl*& detail::captureControl() {
-    static TControl* control = nullptr;
-    return control;
+    static machine::PerMachine<TControl*> control;
+    return control.get();
 }
 
 void TSizeConstraints::set(int& field, int value) {

@@ -18,14 +18,12 @@ public:
     static void setCreating(TWinControl* control);
     static TWinControl* find(HWND hwnd);
     static void unbind(HWND hwnd);
-    // Every control lets go of its window without destroying it (the window system was
-    // replaced).
-    static void forgetAll();
 };
 
 namespace detail {
 
-// The windowless control that captured the mouse (its parent's window holds the capture).
+// The windowless control that captured the mouse on the current machine (its parent's window
+// holds the capture).
 TControl*& captureControl();
 
 } // namespace detail

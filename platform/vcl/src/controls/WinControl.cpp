@@ -3,6 +3,7 @@
 #include "vcl/Exceptions.h"
 #include "vcl/Forms.h"
 
+#include <machine/Machine.h>
 #include <winbase.h>
 
 #include <algorithm>
@@ -43,6 +44,16 @@ private:
 };
 
 } // namespace
+
+TControlWindow& TControlWindow::operator=(HWND Value) {
+    FValue = Value;
+    FMachine = &machine::Machine::current();
+    return *this;
+}
+
+TControlWindow::operator HWND() const {
+    return FMachine == &machine::Machine::current() ? FValue : nullptr;
+}
 
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 
@@ -160,6 +171,7 @@ void TWinControl::CreateSubClass(TCreateParams& Params, const char* ControlClass
 }
 
 void TWinControl::CreateWnd() {
+    FShowing = false; // also when a window of the last machine was showing
     TCreateParams params;
     CreateParams(params);
     if ((params.Style & WS_CHILD) && !params.WndParent)
@@ -564,7 +576,7 @@ void TWinControl::Dispatch(TMessage& Message) {
             POINT p;
             GetCursorPos(&p);
             if (WindowFromPoint(p) == FHandle)
-                SendMessageA(FHandle, WM_SETCURSOR, WPARAM(FHandle),
+                SendMessageA(FHandle, WM_SETCURSOR, WPARAM(HWND(FHandle)),
                              MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
         }
         return;

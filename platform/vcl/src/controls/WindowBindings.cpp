@@ -2,6 +2,7 @@
 
 #include "vcl/Forms.h"
 
+#include <machine/PerMachine.h>
 #include <machine/Script.h>
 
 #include <unordered_map>
@@ -14,10 +15,12 @@ struct TBindings {
     TWinControl* creating = nullptr;
 };
 
-// Never freed: windows are destroyed while the program's statics are torn down.
+// The windows of each machine. Never freed: windows are destroyed while the program's statics
+// are torn down.
+machine::PerMachine<TBindings> g_bindings;
+
 TBindings& bindings() {
-    static auto* state = new TBindings;
-    return *state;
+    return g_bindings.get();
 }
 
 } // namespace
@@ -43,16 +46,6 @@ void WindowBindings::unbind(HWND hwnd) {
     it->second->FHandle = nullptr;
     it->second->FShowing = false;
     controls.erase(it);
-}
-
-void WindowBindings::forgetAll() {
-    TBindings& b = bindings();
-    for (const auto& [hwnd, control] : b.controls) {
-        control->FHandle = nullptr;
-        control->FShowing = false;
-    }
-    b.controls.clear();
-    b.creating = nullptr;
 }
 
 LRESULT CALLBACK WindowBindings::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -5,23 +5,26 @@
 
 #include <machine/EventLog.h>
 #include <machine/Machine.h>
+#include <machine/PerMachine.h>
 #include <winbase.h>
 
 #include <cstdlib>
+#include <memory>
 
 namespace standin::vcl {
 namespace {
 
 constexpr const char* kApplicationClass = "TApplication";
 
-TApplication* g_application = nullptr;
+// Each machine's application object. A retired machine's stays, with its forms and their
+// windows, for the objects of its run.
+machine::PerMachine<std::unique_ptr<TApplication>> g_applications;
 
 // At the end of the program the application frees its forms, as the class library's
 // finalization does. It runs as an exit handler registered after static initialisation, so
-// before the platform's own state (its controls' data) is destroyed.
+// before the program's statics are destroyed.
 void finalizeApplication() {
-    delete g_application;
-    g_application = nullptr;
+    g_applications.get().reset();
 }
 
 template <class Call> void guarded(TApplication* application, Call call) {
@@ -37,21 +40,10 @@ template <class Call> void guarded(TApplication* application, Call call) {
 } // namespace
 
 TApplication* TApplicationInstance::operator->() const {
-    [[maybe_unused]] static const bool hooked = [] {
-        machine::Machine::onReset(&TApplicationInstance::reset);
-        std::atexit(finalizeApplication);
-        return true;
-    }();
-    if (!g_application) g_application = new TApplication(nullptr);
-    return g_application;
-}
-
-void TApplicationInstance::reset() {
-    WindowBindings::forgetAll();
-    if (!g_application) return;
-    g_application->FHandle = nullptr;
-    delete g_application;
-    g_application = nullptr;
+    [[maybe_unused]] static const bool finalized = std::atexit(finalizeApplication) == 0;
+    std::unique_ptr<TApplication>& application = g_applications.get();
+    if (!application) application = std::make_unique<TApplication>(nullptr);
+    return application.get();
 }
 
 TApplication::TApplication(TComponent* AOwner)
@@ -87,7 +79,7 @@ HWND TApplication::Handle() {
 }
 
 LRESULT CALLBACK TApplication::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    TApplication* application = g_application;
+    TApplication* application = g_applications.get().get();
     if (application && hwnd == application->FHandle && msg == WM_CLOSE) {
         if (application->FMainForm) guarded(application, [&] { application->FMainForm->Close(); });
         return 0;

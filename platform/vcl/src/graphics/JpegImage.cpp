@@ -2,10 +2,11 @@
 
 #include "vcl/Exceptions.h"
 #include "vcl/Jpeg.h"
+#include "vcl/Startup.h"
 
 #include <kernel32/Modules.h>
 #include <machine/Image.h>
-#include <machine/Machine.h>
+#include <machine/PerMachine.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -20,26 +21,24 @@ constexpr int64_t kMaxJpegFileBytes = int64_t(256) << 20;
 // The desktop's depth when the class library started: asked of the screen before the program's
 // WinMain (a program may switch the display to a mode of its own before its first JPEG image);
 // on a machine that ran no entry (tests), at its first JPEG image.
-std::optional<int> g_desktopDepth;
+machine::PerMachine<std::optional<int>> g_desktopDepth;
 
 void readDesktopDepth() {
     const HDC screen = GetDC(nullptr);
-    g_desktopDepth = GetDeviceCaps(screen, BITSPIXEL);
+    g_desktopDepth.get() = GetDeviceCaps(screen, BITSPIXEL);
     ReleaseDC(nullptr, screen);
 }
 
-const kernel32::StartupRegistration g_readDepthAtStart(readDesktopDepth);
-[[maybe_unused]] const bool g_resetHooked = [] {
-    machine::Machine::onReset([] { g_desktopDepth.reset(); });
-    return true;
-}();
-
 int desktopDepthAtStart() {
-    if (!g_desktopDepth) readDesktopDepth();
-    return *g_desktopDepth;
+    if (!g_desktopDepth.get()) readDesktopDepth();
+    return *g_desktopDepth.get();
 }
 
 } // namespace
+
+void start() {
+    kernel32::addProgramStartup(readDesktopDepth);
+}
 
 TJPEGImage::TJPEGImage() : FPixelFormat(desktopDepthAtStart() <= 8 ? jf8Bit : jf24Bit) {}
 

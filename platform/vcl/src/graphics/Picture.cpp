@@ -15,8 +15,9 @@ struct TFileFormat {
     TGraphicClass graphicClass;
 };
 
-// The registered formats, oldest first. Made on first use and never freed, so that units may
-// unregister while the program's statics are torn down.
+// The registered formats, oldest first: the units' own, for the process and not for a machine.
+// Made on first use and never freed, so that units may unregister while the program's statics
+// are torn down.
 std::vector<TFileFormat>& fileFormats() {
     static auto* formats = new std::vector<TFileFormat>{
         {"bmp", "Bitmaps", TGraphicClass::Of<TBitmap>()},

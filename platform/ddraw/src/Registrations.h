@@ -1,0 +1,9 @@
+#pragma once
+// What the files of ddraw register; its start-up calls each.
+
+namespace standin::ddraw {
+
+void registerDirectDrawModule();
+void registerSurfaceAccess();
+
+} // namespace standin::ddraw

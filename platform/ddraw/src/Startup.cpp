@@ -1,0 +1,12 @@
+#include "ddraw/Startup.h"
+
+#include "Registrations.h"
+
+namespace standin::ddraw {
+
+void start() {
+    registerDirectDrawModule();
+    registerSurfaceAccess();
+}
+
+} // namespace standin::ddraw
