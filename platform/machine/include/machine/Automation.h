@@ -65,6 +65,7 @@ public:
     static constexpr int kExitStalled = 97;
 
 private:
+    // Added once a process by the start-ups, for every machine: kept for the process.
     static std::vector<FailureDump>& failureDumps() {
         static auto* dumps = new std::vector<FailureDump>;
         return *dumps;
