@@ -167,17 +167,22 @@ void Machine::chargeLoopTurn() {
 
 void Machine::poll() {
     if (polling_) return;
-    polling_ = true;
+    // Cleared on every way out, also when a step or listener throws something else: the next
+    // poll point must run the script again.
+    struct Polling {
+        bool& flag;
+        explicit Polling(bool& f) : flag(f) { flag = true; }
+        ~Polling() { flag = false; }
+    };
     try {
+        Polling polling(polling_);
         automation_.checkWatchdogs();
         if (host_) host_->pump();
         for (const auto& listener : pollListeners_) listener();
         automation_.script().run(*this);
     } catch (const ScriptError& e) {
-        polling_ = false;
         automation_.scriptFailed(e);
     }
-    polling_ = false;
 }
 
 void Machine::registerSteps() {

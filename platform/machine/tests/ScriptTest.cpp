@@ -71,6 +71,21 @@ TEST(Script, AWaitThatNeverComesTrueTimesOut) {
     EXPECT_THROW(m.poll(), ScriptError);
 }
 
+TEST(Script, AStepThatThrowsSomethingElseLeavesTheScriptRunningAtTheNextPoll) {
+    Machine& m = Machine::resetForTest();
+    int calls = 0;
+    m.automation().script().registerStep("flaky", [&calls](Machine&, const ScriptLine&, StepState&) {
+        if (++calls == 1) throw std::runtime_error("disk full");
+        return StepResult::Done;
+    });
+    m.automation().script().loadText("flaky\nconsole-key y\n");
+    EXPECT_THROW(m.poll(), std::runtime_error);
+    m.poll();
+    EXPECT_EQ(calls, 2);
+    ASSERT_EQ(m.automation().consoleKeys().size(), 1u);
+    EXPECT_TRUE(m.automation().script().finished());
+}
+
 TEST(Faults, InjectedFailuresAreConsumedAndLogged) {
     Machine& m = Machine::resetForTest();
     m.faults().failNext("CreateSurface", int32_t(0x8876017C), 2, "video");
