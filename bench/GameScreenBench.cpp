@@ -3,6 +3,7 @@
 // 640 x 480 window on a 16-bit desktop, whole and with the client cut into three rectangles by a
 // covering window. After the usual table it prints each figure with its goal and, for the
 // blits, its ratio to a memcpy of the back buffer's bytes.
+#include "BenchFailure.h"
 #include "GraphicsEngine.h"
 #include "RecordingReporter.h"
 
@@ -20,11 +21,6 @@
 using namespace standin::vcl;
 
 namespace {
-
-[[noreturn]] void fail(const std::string& what) {
-    std::fprintf(stderr, "game_screen_bench: %s\n", what.c_str());
-    std::exit(1);
-}
 
 struct ScreenCase {
     const char* name;
@@ -73,11 +69,12 @@ void present(benchmark::State& state, const ScreenCase& Case) {
         SetWindowPos(cover, HWND_TOP, origin.x - 20, origin.y + 160, 220, 160,
                      SWP_SHOWWINDOW | SWP_NOACTIVATE);
     }
-    if (!form.Screen->IsReady()) fail(std::string(Case.name) + ": the screen is not ready");
+    if (!form.Screen->IsReady())
+        failBenchmark(std::string(Case.name) + ": the screen is not ready");
     form.Screen->BackBuffer()->Fill(0x1234);
     for (auto _ : state) {
         if (!form.Screen->IsReady() || !form.Screen->Present())
-            fail(std::string(Case.name) + ": no frame shown");
+            failBenchmark(std::string(Case.name) + ": no frame shown");
     }
     if (cover) DestroyWindow(cover);
 }

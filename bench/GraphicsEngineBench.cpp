@@ -2,6 +2,7 @@
 // darkening, translucency and rotation computed on surface memory, and clipped draws through
 // DirectDraw. After the usual table it prints each figure with its goal and its ratio to a memcpy
 // of the same bytes.
+#include "BenchFailure.h"
 #include "GraphicsEngine.h"
 #include "PixelFormats.h"
 #include "RecordingReporter.h"
@@ -29,11 +30,6 @@ constexpr int kHeight = 480;
 constexpr int kDepths[] = {8, 16, 24, 32};
 constexpr int kCell = 128;
 
-[[noreturn]] void fail(const std::string& what) {
-    std::fprintf(stderr, "graphics_engine_bench: %s\n", what.c_str());
-    std::exit(1);
-}
-
 // A surface of the depth filled with a varied picture: colour gradients with noise in the low
 // bits, so that neighbouring pixels differ as in a photograph and no run of equal pixels makes an
 // effect cheaper than it is.
@@ -46,11 +42,11 @@ TDirectDrawSurface* pictureOf(TGameScreen* screen, int width, int height, int bi
     desc.dwHeight = DWORD(height);
     desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
     desc.ddpfPixelFormat = formatOf(bits);
-    if (!s->CreateSurface(desc)) fail("no " + std::to_string(bits) + "-bit surface");
+    if (!s->CreateSurface(desc)) failBenchmark("no " + std::to_string(bits) + "-bit surface");
     std::mt19937 random(uint32_t(bits * 1000 + width));
     DDSURFACEDESC locked{};
     locked.dwSize = DDSURFACEDESC_SIZE;
-    if (!s->Lock(nullptr, locked)) fail("lock");
+    if (!s->Lock(nullptr, locked)) failBenchmark("lock");
     const int bytes = bits / 8;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -199,7 +195,7 @@ int main(int argc, char** argv) {
     screen->SetParent(form);
     screen->SetAlign(alClient);
     form->Show();
-    if (!screen->Initialized()) fail("the screen did not start");
+    if (!screen->Initialized()) failBenchmark("the screen did not start");
     for (int bits : kDepths) registerDepth(screen, bits);
     printSummary(RunRecordedBenchmarks());
     delete form;

@@ -2,6 +2,7 @@
 // without the overlay, with the overlay and no item (the canvas taken and released), and with
 // every item and ten console lines, next to GDI drawing the same texts at the same places alone.
 // After the usual table it prints each figure with its goal.
+#include "BenchFailure.h"
 #include "GameEngineUnit.h"
 #include "RecordingReporter.h"
 #include "SpriteEngine.h"
@@ -21,11 +22,6 @@
 using namespace standin::vcl;
 
 namespace {
-
-[[noreturn]] void fail(const std::string& what) {
-    std::fprintf(stderr, "overlay_bench: %s\n", what.c_str());
-    std::exit(1);
-}
 
 // A game form with a client-aligned screen, a sprite engine and a game engine. The screen
 // presents by time stamp only, so that a frame costs what the engine does.
@@ -59,7 +55,7 @@ std::unique_ptr<TOverlayForm> startForm() {
     auto form = std::make_unique<TOverlayForm>(nullptr);
     form->Show();
     form->Screen->SetSingleBuffer(true);
-    if (!form->Screen->IsReady()) fail("the screen is not ready");
+    if (!form->Screen->IsReady()) failBenchmark("the screen is not ready");
     TSprite* sprite = form->Sprites->CreateSprite(nullptr);
     sprite->SetWidth(10);
     sprite->SetHeight(10);
@@ -116,7 +112,7 @@ void gdiTextAlone(benchmark::State& state) {
     IDirectDrawSurface2* back = screen->BackBuffer()->Surface();
     for (auto _ : state) {
         HDC dc = nullptr;
-        if (back->GetDC(&dc) != DD_OK) fail("no device context on the back buffer");
+        if (back->GetDC(&dc) != DD_OK) failBenchmark("no device context on the back buffer");
         const HGDIOBJ old = SelectObject(dc, font.Handle());
         SetTextColor(dc, RGB(255, 255, 255));
         SetBkColor(dc, RGB(0, 0, 0));

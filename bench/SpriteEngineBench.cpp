@@ -3,6 +3,7 @@
 // full screen, with and without SmartRefresh; next to the blits alone (the same draws made
 // directly, the background clipped to the same dirty rectangles); and one AddDirtyRect merging
 // into a list of 100 entries. After the usual table it prints each figure with its goal.
+#include "BenchFailure.h"
 #include "GamePicture.h"
 #include "GraphicsEngine.h"
 #include "RecordingReporter.h"
@@ -22,11 +23,6 @@
 using namespace standin::vcl;
 
 namespace {
-
-[[noreturn]] void fail(const std::string& what) {
-    std::fprintf(stderr, "sprite_engine_bench: %s\n", what.c_str());
-    std::exit(1);
-}
 
 // A full-screen game form with its screen and sprite engine, as a form resource makes them.
 class TBenchForm : public TGameForm {
@@ -57,7 +53,7 @@ std::unique_ptr<TGamePicture> makePicture(int Width, int Height, TColor Colour,
     image.Canvas()->Brush()->SetColor(Colour);
     image.Canvas()->FillRect(Rect(0, 0, Width, Height));
     picture->Picture()->SetGraphic(&image);
-    if (!picture->Surface()) fail("a picture has no surface");
+    if (!picture->Surface()) failBenchmark("a picture has no surface");
     return picture;
 }
 
@@ -68,7 +64,7 @@ public:
         standin::machine::Machine::resetForTest();
         form_ = std::make_unique<TBenchForm>(nullptr);
         form_->Show();
-        if (!form_->Screen->IsReady()) fail("the screen is not ready");
+        if (!form_->Screen->IsReady()) failBenchmark("the screen is not ready");
         engine = form_->Engine;
         engine->SetSmartRefresh(SmartRefresh);
         background = makePicture(640, 480, 0x604020, pmSystem);
@@ -154,7 +150,7 @@ void addDirtyRect(benchmark::State& state) {
         engine->AddDirtyRect(Bounds(next % 10 * 64, next / 10 * 48, 60, 44));
         next = (next + 37) % 100;
     }
-    if (engine->DirtyRects().size() != 100) fail("the list changed its length");
+    if (engine->DirtyRects().size() != 100) failBenchmark("the list changed its length");
 }
 
 const int kCounts[] = {10, 100, 1000};

@@ -3,6 +3,7 @@
 // mode and picture memory, next to a memcpy of the frame's bytes; the same turn with the picture
 // hidden (the fixed part of a frame); and the flip methods' frame rate. After the usual table it
 // prints each figure with its goal.
+#include "BenchFailure.h"
 #include "RecordingReporter.h"
 
 #include <About.h>
@@ -23,11 +24,6 @@ using namespace standin::vcl;
 
 namespace {
 
-[[noreturn]] void fail(const std::string& what) {
-    std::fprintf(stderr, "tarnwhistle_frame_bench: %s\n", what.c_str());
-    std::exit(1);
-}
-
 const char* const kMemory[] = {"Video", "System"};
 
 // The program's forms on a real-clock machine, shown, with the start picture loaded. The
@@ -42,7 +38,7 @@ void startProgram() {
     MainFrm->GameEngine1->SetOnFPSUPdate({});
     MainFrm->Show();
     while (!MainFrm->GameEngine1->Started()) Application->HandleMessage();
-    if (!TestFrm->MainImg->Picture()->Surface()) fail("the start picture did not load");
+    if (!TestFrm->MainImg->Picture()->Surface()) failBenchmark("the start picture did not load");
 }
 
 // The program's own set-up of a mode for a test; the flip tests start with single buffering
@@ -52,8 +48,8 @@ void setUp(int Test, int Mode) {
     MainFrm->TestIndex = uint8_t(Test);
     MainFrm->ModeIndex = Mode;
     if (!MainFrm->SetUpMode())
-        fail(std::string("test ") + std::to_string(Test) + ": " + DisplayModes[size_t(Mode)].Name +
-             " could not be set up");
+        failBenchmark(std::string("test ") + std::to_string(Test) + ": " +
+                      DisplayModes[size_t(Mode)].Name + " could not be set up");
 }
 
 void frames(benchmark::State& state, int Test, int Mode, bool Hidden) {

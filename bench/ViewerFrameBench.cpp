@@ -3,6 +3,7 @@
 // its parts (camera, rendering with picking, statistics text, present), beside the software
 // rasteriser's lit cube at 640 x 480. After the usual table it prints the frame's ratio to the
 // cube frame (goal: at most 3) and each part's share of the frame.
+#include "BenchFailure.h"
 #include "Camera.h"
 #include "D3DEnum.h"
 #include "EnumMachine.h"
@@ -24,11 +25,6 @@
 
 namespace {
 
-[[noreturn]] void fail(const std::string& what) {
-    std::fprintf(stderr, "viewer_frame_bench: %s\n", what.c_str());
-    std::exit(1);
-}
-
 // Selects the device by name and its full-screen mode by text.
 void selectDevice(const char* name, const char* modeText) {
     for (D3DEnum_Device* device = g_SelectedDriver->devices; device; device = device->next) {
@@ -40,9 +36,9 @@ void selectDevice(const char* name, const char* modeText) {
                 g_Windowed = 0;
                 return;
             }
-        fail(std::string(name) + " has no mode " + modeText);
+        failBenchmark(std::string(name) + " has no mode " + modeText);
     }
-    fail(std::string("no device ") + name);
+    failBenchmark(std::string("no device ") + name);
 }
 
 // The viewer's environment on a fresh machine, as the program has it after its start, in solid
@@ -55,13 +51,13 @@ HWND startViewer() {
     g_RenderModes = &renderModes;
     g_FillModeItem = IDM_SOLID;
     renderModes.fillMode = 3;
-    if (FAILED(D3DEnum_EnumerateDevices(App_AcceptDevice))) fail("no devices");
+    if (FAILED(D3DEnum_EnumerateDevices(App_AcceptDevice))) failBenchmark("no devices");
     selectDevice("RGB Emulation", "640 x 480 x 16");
     const HWND window = CreateTestWindow(0, 0, 640, 480);
     g_MainWindow = window;
     g_CreateBuffers = 1;
     g_WantDefaultScene = 1;
-    if (FAILED(Env_Create(window))) fail("no 3D environment");
+    if (FAILED(Env_Create(window))) failBenchmark("no 3D environment");
     g_Active = 1;
     g_Ready = 1;
     return window;
@@ -80,7 +76,7 @@ const char* const kNames[] = {"Env_RenderFrame", "Env_RenderFrame/Camera",
 
 void viewerFrame(benchmark::State& state, Part part) {
     const HWND window = startViewer();
-    if (FAILED(Env_RenderFrame(window))) fail("the first frame failed");
+    if (FAILED(Env_RenderFrame(window))) failBenchmark("the first frame failed");
     CD3DFramework& fw = *g_Framework;
     for (auto _ : state) {
         HRESULT result = 0;
@@ -101,7 +97,7 @@ void viewerFrame(benchmark::State& state, Part part) {
             result = fw.Present();
             break;
         }
-        if (FAILED(result)) fail(std::string(kNames[part]) + " failed");
+        if (FAILED(result)) failBenchmark(std::string(kNames[part]) + " failed");
     }
     stopViewer(window);
 }
